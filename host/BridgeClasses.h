@@ -1,0 +1,10 @@
+#pragma once
+// Makes the bridge's game-facing classes reachable by name in platform::Runtime:
+//   ZQSDK_Unity_IOSPlugin  "achievePlatFormIOSWithMethodName:andParams:"  [name, params] -> none
+//                          "callIOSFunCallbackMethod:andParam:"           [name, params] -> answer
+//   ZQSDK_Template_Tool    "setVibrator:" milliseconds, "setShortVibrator"
+// A name that is no text counts as empty. Called once at start-up (explicitly: a static library
+// drops self-registering initialisers); calling it again changes nothing.
+// Thread-safety: may be called from any thread.
+
+void registerBridgeClasses();

@@ -1,0 +1,167 @@
+#include "kits/ConsentInformation.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "platform/Device.h"
+#include "platform/PropertyList.h"
+#include "platform/SystemLog.h"
+
+namespace kits {
+namespace {
+
+using platform::Value;
+
+std::string consentPath(const std::string& deviceFolder) {
+  return deviceFolder + "/Library/ConsentForm/consent.plist";
+}
+
+bool isConsentKept(const std::string& deviceFolder) {
+  std::string path = consentPath(deviceFolder);
+  if (!std::filesystem::exists(path)) return false;
+  return platform::plist::readFile(path)["status"].textOr() == "obtained";
+}
+
+void keepConsent(const std::string& deviceFolder) {
+  std::string path = consentPath(deviceFolder);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  std::string error;
+  if (!platform::plist::writeFile(path, platform::Dictionary{{"status", "obtained"}},
+                                  platform::plist::Format::kXml, &error)) {
+    platform::systemLog("ConsentInformation: cannot write " + path + ": " + error);
+  }
+}
+
+KitError invalidOperation(std::string message) {
+  return KitError{std::string(ConsentInformation::kErrorDomain),
+                  ConsentInformation::kErrorInvalidOperation, std::move(message)};
+}
+
+std::optional<KitError> scriptedError(const platform::Device& device, std::string_view setting) {
+  return KitError::fromScript(std::string(ConsentInformation::kErrorDomain),
+                              device.setting(setting));
+}
+
+}  // namespace
+
+ConsentInformation& ConsentInformation::shared() {
+  static ConsentInformation* information = new ConsentInformation();
+  return *information;
+}
+
+ConsentInformation::ConsentInformation() : recorder_("consent-form"), queue_("kits.consent") {}
+
+void ConsentInformation::finish(std::string_view call, platform::Dictionary arguments,
+                                const std::optional<KitError>& error, Completion completion) {
+  if (error) arguments.set("error", error->toDictionary());
+  recorder_.record(call, arguments);
+  if (completion) completion(error);
+}
+
+void ConsentInformation::requestInfoUpdate(const ConsentRequestParameters& parameters,
+                                           Completion completion) {
+  // The device is read now: the answer belongs to the device of the call.
+  const platform::Device& device = platform::Device::current();
+  std::string folder = device.folder();
+  std::optional<KitError> error = scriptedError(device, "consentInfoUpdateError");
+  ConsentDebugGeography geography = parameters.debugSettings.geography;
+  bool required = geography == ConsentDebugGeography::kDisabled
+                      ? device.setting("consentRequired").boolValue()
+                      : geography == ConsentDebugGeography::kEea;
+  Value privacySetting = device.setting("consentPrivacyOptionsRequired");
+  bool privacyOptions = privacySetting.isAbsent() ? required : privacySetting.boolValue();
+
+  queue_.async([this, folder, error, geography, required, privacyOptions,
+                completion = std::move(completion)] {
+    platform::Dictionary arguments{{"debugGeography", static_cast<int>(geography)}};
+    if (!error) {
+      std::lock_guard lock(mutex_);
+      updated_ = true;
+      status_ = !required                ? ConsentStatus::kNotRequired
+                : isConsentKept(folder) ? ConsentStatus::kObtained
+                                        : ConsentStatus::kRequired;
+      privacyOptions_ = privacyOptions ? PrivacyOptionsRequirementStatus::kRequired
+                                       : PrivacyOptionsRequirementStatus::kNotRequired;
+      arguments.set("consentStatus", static_cast<int>(status_));
+      arguments.set("privacyOptionsRequired", privacyOptions);
+    }
+    finish("requestInfoUpdate", std::move(arguments), error, completion);
+  });
+}
+
+void ConsentInformation::presentForm(bool privacyOptions,
+                                     std::shared_ptr<platform::ViewController> viewController,
+                                     Completion completion) {
+  const platform::Device& device = platform::Device::current();
+  std::string folder = device.folder();
+  std::optional<KitError> scripted = scriptedError(
+      device, privacyOptions ? "consentPrivacyOptionsFormError" : "consentFormError");
+
+  queue_.async([this, privacyOptions, viewController = std::move(viewController), folder,
+                scripted, completion = std::move(completion)] {
+    std::optional<KitError> error;
+    bool presented = false;
+    {
+      std::lock_guard lock(mutex_);
+      bool show = true;
+      if (privacyOptions) {
+        if (privacyOptions_ != PrivacyOptionsRequirementStatus::kRequired) {
+          error = invalidOperation("the privacy options form is not required");
+        }
+      } else if (!updated_) {
+        error = invalidOperation("request a consent information update first");
+      } else {
+        show = status_ == ConsentStatus::kRequired;
+      }
+      if (!error && show) {
+        if (!viewController) {
+          error = invalidOperation("no view controller to present the form from");
+        } else if (scripted) {
+          error = scripted;
+        } else {
+          presented = true;
+          if (status_ != ConsentStatus::kNotRequired) status_ = ConsentStatus::kObtained;
+          keepConsent(folder);
+        }
+      }
+    }
+    finish(privacyOptions ? "presentPrivacyOptionsForm" : "loadAndPresentIfRequired",
+           {{"presented", presented}}, error, completion);
+  });
+}
+
+ConsentStatus ConsentInformation::consentStatus() const {
+  {
+    std::lock_guard lock(mutex_);
+    if (updated_) return status_;
+  }
+  return isConsentKept(platform::Device::current().folder()) ? ConsentStatus::kObtained
+                                                              : ConsentStatus::kUnknown;
+}
+
+PrivacyOptionsRequirementStatus ConsentInformation::privacyOptionsRequirementStatus() const {
+  std::lock_guard lock(mutex_);
+  return privacyOptions_;
+}
+
+bool ConsentInformation::canRequestAds() const {
+  ConsentStatus status = consentStatus();
+  return status == ConsentStatus::kObtained || status == ConsentStatus::kNotRequired;
+}
+
+void ConsentInformation::reset() {
+  resetForTesting();
+  std::error_code ec;
+  std::filesystem::remove(consentPath(platform::Device::current().folder()), ec);
+  recorder_.record("reset");
+}
+
+void ConsentInformation::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  updated_ = false;
+  status_ = ConsentStatus::kUnknown;
+  privacyOptions_ = PrivacyOptionsRequirementStatus::kUnknown;
+}
+
+}  // namespace kits

@@ -1,0 +1,52 @@
+#include "kits/FacebookAppEvents.h"
+
+#include "kits/FacebookKit.h"
+
+namespace kits {
+
+FacebookAppEvents& FacebookAppEvents::shared() {
+  static FacebookAppEvents* events = new FacebookAppEvents();
+  return *events;
+}
+
+FacebookAppEvents::FacebookAppEvents() : recorder_(std::string(kFacebookKitName)) {}
+
+void FacebookAppEvents::recordLocked(std::string_view call, platform::Dictionary arguments) const {
+  if (!userID_.empty()) arguments.set("userID", userID_);
+  recorder_.record(call, arguments);
+}
+
+void FacebookAppEvents::setUserID(const std::string& userID) {
+  std::lock_guard lock(mutex_);
+  userID_ = userID;
+  recorder_.record("setUserID", {{"userID", userID}});
+}
+
+std::string FacebookAppEvents::userID() const {
+  std::lock_guard lock(mutex_);
+  return userID_;
+}
+
+void FacebookAppEvents::activateApp() {
+  std::lock_guard lock(mutex_);
+  recordLocked("activateApp", {});
+}
+
+void FacebookAppEvents::logEvent(const std::string& event, const platform::Dictionary& parameters) {
+  std::lock_guard lock(mutex_);
+  recordLocked("logEvent", {{"event", event}, {"parameters", parameters}});
+}
+
+void FacebookAppEvents::logPurchase(double amount, const std::string& currency,
+                                    const platform::Dictionary& parameters) {
+  std::lock_guard lock(mutex_);
+  recordLocked("logPurchase",
+               {{"amount", amount}, {"currency", currency}, {"parameters", parameters}});
+}
+
+void FacebookAppEvents::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  userID_.clear();
+}
+
+}  // namespace kits

@@ -1,0 +1,88 @@
+#include "kits/FirebaseApp.h"
+
+#include <stdexcept>
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/PropertyList.h"
+
+namespace kits {
+
+FirebaseApp& FirebaseApp::shared() {
+  static FirebaseApp* app = new FirebaseApp();
+  return *app;
+}
+
+FirebaseApp::FirebaseApp() : recorder_("firebase") {}
+
+void FirebaseApp::failLocked(std::string_view call, platform::Dictionary arguments,
+                             const std::string& reason) const {
+  arguments.set("error", reason);
+  recorder_.record(call, arguments);
+  throw std::runtime_error(reason);
+}
+
+void FirebaseApp::setCrashCollectionEnabled(bool enabled) {
+  std::lock_guard lock(mutex_);
+  crashCollectionEnabled_ = enabled;
+  recorder_.record("setCrashCollectionEnabled", {{"enabled", enabled}});
+}
+
+void FirebaseApp::configure() {
+  std::lock_guard lock(mutex_);
+  if (configured_) failLocked("configure", {}, "the default app has already been configured");
+  std::optional<std::string> path = platform::Bundle::main().pathForResource(
+      kServicePropertyListName, kServicePropertyListType);
+  if (!path) {
+    failLocked("configure", {},
+               "no " + std::string(kServicePropertyListName) + "." +
+                   std::string(kServicePropertyListType) + " in the main bundle");
+  }
+  std::string error;
+  platform::Value list = platform::plist::readFile(*path, &error);
+  if (!list.isDictionary()) {
+    failLocked("configure", {{"servicePropertyList", *path}},
+               "the service property list does not read as a dictionary" +
+                   (error.empty() ? std::string() : ": " + error));
+  }
+  configured_ = true;
+  options_ = std::move(*list.dictionary());
+  recorder_.record("configure", {{"servicePropertyList", *path}});
+}
+
+void FirebaseApp::logEvent(const std::string& event, const platform::Dictionary& parameters) {
+  std::lock_guard lock(mutex_);
+  platform::Dictionary arguments{{"event", event}, {"parameters", parameters}};
+  if (!configured_) {
+    arguments.set("ignored", "not configured");
+    recorder_.record("logEvent", arguments);
+    return;
+  }
+  platform::Value failure = platform::Device::current().setting("firebaseEventFailure");
+  if (failure.isText()) failLocked("logEvent", std::move(arguments), *failure.text());
+  recorder_.record("logEvent", arguments);
+}
+
+bool FirebaseApp::isCrashCollectionEnabled() const {
+  std::lock_guard lock(mutex_);
+  return crashCollectionEnabled_;
+}
+
+bool FirebaseApp::isConfigured() const {
+  std::lock_guard lock(mutex_);
+  return configured_;
+}
+
+platform::Dictionary FirebaseApp::options() const {
+  std::lock_guard lock(mutex_);
+  return options_;
+}
+
+void FirebaseApp::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  crashCollectionEnabled_ = false;
+  configured_ = false;
+  options_.clear();
+}
+
+}  // namespace kits

@@ -1,0 +1,197 @@
+#include "platform/AppStoreReceiptFile.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <sstream>
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/SystemLog.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kKeyBytes = 32;
+
+std::mutex& fileMutex() {
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return contents.str();
+}
+
+std::string base64Encode(const std::string& bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(bytes.data()),
+                                      static_cast<int>(bytes.size()));
+  out.resize(static_cast<size_t>(written));
+  return out;
+}
+
+// Only for text that encode() made, so no strictness is needed beyond the padding.
+std::string base64Decode(const std::string& text) {
+  if (text.empty() || text.size() % 4 != 0) return "";
+  std::string out(text.size() / 4 * 3, '\0');
+  const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(text.data()),
+                                      static_cast<int>(text.size()));
+  if (decoded < 0) return "";
+  size_t padding = 0;
+  while (padding < 2 && text[text.size() - 1 - padding] == '=') ++padding;
+  out.resize(static_cast<size_t>(decoded) - padding);
+  return out;
+}
+
+// Writes `contents` to a new temporary file beside `path` with `mode`; its path, or nullopt.
+std::optional<std::string> writeTemporary(const std::string& path, const std::string& contents,
+                                          mode_t mode, std::string* error) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    *error = "cannot create a temporary file: " + std::string(std::strerror(errno));
+    return std::nullopt;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;
+  for (size_t done = 0; ok && done < contents.size();) {
+    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    *error = "cannot write " + temporary + ": " + std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return std::nullopt;
+  }
+  return temporary;
+}
+
+bool replaceFile(const std::string& path, const std::string& contents, std::string* error) {
+  const std::optional<std::string> temporary = writeTemporary(path, contents, 0644, error);
+  if (!temporary) return false;
+  if (::rename(temporary->c_str(), path.c_str()) != 0) {
+    *error = "cannot replace " + path + ": " + std::strerror(errno);
+    ::unlink(temporary->c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string newKey() {
+  unsigned char bytes[kKeyBytes];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) return "";
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (unsigned char byte : bytes) {
+    key += kHex[byte >> 4];
+    key += kHex[byte & 0x0f];
+  }
+  return key;
+}
+
+// The device's own key file; made once, by whichever process comes first.
+std::string deviceKey(const std::string& deviceFolder) {
+  const std::string folder = deviceFolder + "/Library/AppStore";
+  const std::string path = folder + "/store.key";
+  if (std::optional<std::string> key = readWholeFile(path); key && !key->empty()) return *key;
+
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  std::string error;
+  const std::string key = newKey();
+  std::optional<std::string> temporary =
+      key.empty() ? std::nullopt : writeTemporary(path, key, 0600, &error);
+  if (!temporary) {
+    systemLog("AppStore: cannot make the store key " + path + ": " +
+              (key.empty() ? std::string("no random bytes") : error));
+    return "";
+  }
+  // link() refuses to replace, so a key that another process made meanwhile wins.
+  const bool linked = ::link(temporary->c_str(), path.c_str()) == 0;
+  const int linkError = errno;
+  ::unlink(temporary->c_str());
+  if (linked) return key;
+  if (std::optional<std::string> existing = readWholeFile(path); existing && !existing->empty()) {
+    return *existing;
+  }
+  systemLog("AppStore: cannot make the store key " + path + ": " + std::strerror(linkError));
+  return "";
+}
+
+}  // namespace
+
+std::string AppStoreReceiptFile::path() { return Bundle::main().path() + "/StoreKit/receipt"; }
+
+std::string AppStoreReceiptFile::storeKey() {
+  const Device& device = Device::current();
+  const Value setting = device.setting("appStoreKey");
+  if (const std::string* key = setting.text(); key && !key->empty()) return *key;
+  std::lock_guard<std::mutex> lock(fileMutex());
+  return deviceKey(device.folder());
+}
+
+std::optional<ReceiptContents> AppStoreReceiptFile::read() {
+  const std::string key = storeKey();
+  if (key.empty()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(fileMutex());
+  const std::optional<std::string> bytes = readWholeFile(path());
+  if (!bytes) return std::nullopt;
+  return AppStoreReceipt::verify(base64Encode(*bytes), key);
+}
+
+bool AppStoreReceiptFile::addPurchase(const InAppPurchase& purchase) {
+  const std::string key = storeKey();
+  if (key.empty()) {
+    systemLog("AppStore: no store key; the receipt is not rewritten");
+    return false;
+  }
+  const std::string bundleId = Bundle::main().bundleIdentifier();
+  const std::string target = path();
+  std::lock_guard<std::mutex> lock(fileMutex());
+
+  std::vector<InAppPurchase> purchases;
+  if (const std::optional<std::string> bytes = readWholeFile(target)) {
+    std::optional<ReceiptContents> contents = AppStoreReceipt::verify(base64Encode(*bytes), key);
+    if (contents && contents->bundleId == bundleId) {
+      purchases = std::move(contents->inApp);
+    } else {
+      systemLog("AppStore: the receipt " + target + " does not verify; starting it afresh");
+    }
+  }
+  purchases.push_back(purchase);
+
+  const std::string receipt = AppStoreReceipt::encode(bundleId, purchases, key);
+  std::error_code ec;
+  fs::create_directories(fs::path(target).parent_path(), ec);
+  std::string error;
+  if (receipt.empty() || !replaceFile(target, base64Decode(receipt), &error)) {
+    systemLog("AppStore: cannot write the receipt " + target + ": " +
+              (receipt.empty() ? std::string("cannot encode it") : error));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

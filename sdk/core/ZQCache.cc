@@ -1,0 +1,128 @@
+#include "sdk/core/ZQCache.h"
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <string_view>
+
+#include "platform/Bundle.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/PropertyList.h"
+#include "platform/SystemLog.h"
+#include "sdk/core/ZQSDK_Tool.h"
+
+namespace {
+
+constexpr char kStoreName[] = "ZQCache";
+constexpr char kTokenKey[] = "ZQCache_tokenKey";
+constexpr char kConfigName[] = "ZQPublicSDKConfig";
+constexpr char kResourceBundleName[] = "ZQResource";
+
+constexpr std::string_view kSecretKeys[] = {
+    "app_secret",    "ip_secret",       "twitter_app_secret", "aihelp_apiKey",
+    "AppsFlyerDevKey", "jgpush_app_token", "sign_prefix",
+};
+
+// The dictionary in the property list at `path`; absent, with a log line, when the file holds
+// anything else.
+platform::Value readConfigFile(const std::string& path) {
+  std::string error;
+  platform::Value contents = platform::plist::readFile(path, &error);
+  if (contents.isDictionary()) return contents;
+  platform::systemLog("ZQCache: the configuration " + path + " is no property list dictionary" +
+                      (error.empty() ? std::string() : " (" + error + ")"));
+  return {};
+}
+
+// The configuration of the resource bundle; absent when it has none that can be read.
+platform::Value resourceBundleConfig() {
+  const platform::Bundle& main = platform::Bundle::main();
+  const std::string bundlePath =
+      main.resourcePath() + platform::format("/%@.bundle", kResourceBundleName);
+  std::optional<platform::Bundle> bundle = platform::Bundle::atPath(bundlePath);
+  if (!bundle) return {};
+  const std::string filePath = bundle->resourcePath() + "/config/" + kConfigName + ".plist";
+  std::error_code ec;
+  if (!std::filesystem::exists(filePath, ec)) return {};
+  platform::Value config = readConfigFile(filePath);
+  if (config.isAbsent()) return {};
+  platform::systemLog(
+      platform::format("path:%@, %@, %@", filePath, bundle->resourcePath(), bundlePath));
+  platform::systemLog(platform::format("%@, %@", ZQCache::configWithoutSecrets(config),
+                                       bundle->description()));
+  return config;
+}
+
+// The configuration at the top of the main bundle; absent when it has none that can be read.
+platform::Value mainBundleConfig() {
+  platform::Value config = ZQSDK_Tool::getPlistDicWithPlistName(kConfigName);
+  if (config.isAbsent()) {
+    std::optional<std::string> path = platform::Bundle::main().pathForResource(kConfigName, "plist");
+    if (path) readConfigFile(*path);  // only for its log line: the file is there but unreadable
+  }
+  return config;
+}
+
+}  // namespace
+
+platform::Value ZQCache::getConfigInfo() {
+  static std::mutex mutex;
+  static auto* rememberedBundle = new std::string;
+  static auto* remembered = new platform::Value;
+  const std::string bundle = platform::Bundle::main().path();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!remembered->isAbsent() && *rememberedBundle == bundle) return *remembered;
+  platform::Value config = resourceBundleConfig();
+  if (config.isAbsent()) config = mainBundleConfig();
+  *rememberedBundle = bundle;
+  *remembered = config;
+  return config;
+}
+
+platform::Dictionary ZQCache::configWithoutSecrets(const platform::Value& config) {
+  platform::Dictionary shown = ZQSDK_Tool::getMutDicWithDic(config);
+  for (std::string_view key : kSecretKeys) shown.erase(key);
+  return shown;
+}
+
+std::shared_ptr<platform::KeyValueStore> ZQCache::getYY() {
+  static std::mutex mutex;
+  static auto* heldDevice = new std::string;
+  static auto* held = new std::shared_ptr<platform::KeyValueStore>;
+  const std::string device = platform::Device::current().folder();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!*held || *heldDevice != device) {
+    *held = platform::KeyValueStore::open(kStoreName);
+    *heldDevice = device;
+  }
+  return *held;
+}
+
+void ZQCache::saveData(const platform::Value& object, const std::string& key) {
+  getYY()->set(key, object);
+}
+
+platform::Value ZQCache::dataForKey(const std::string& key) { return getYY()->get(key); }
+
+bool ZQCache::boolForKey(const std::string& key) { return dataForKey(key).boolValue(); }
+
+int32_t ZQCache::intForKey(const std::string& key) {
+  return static_cast<int32_t>(std::clamp<int64_t>(longForKey(key),
+                                                  std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+int64_t ZQCache::longForKey(const std::string& key) { return dataForKey(key).integerValue(); }
+
+double ZQCache::doubleForKey(const std::string& key) { return dataForKey(key).doubleValue(); }
+
+void ZQCache::removeWithKey(const std::string& key) { getYY()->remove(key); }
+
+void ZQCache::removeAllData() { getYY()->removeAll(); }
+
+void ZQCache::saveToken(const std::string& token) {
+  saveData(token, kTokenKey);
+}
+
+platform::Value ZQCache::getToken() { return dataForKey(kTokenKey); }

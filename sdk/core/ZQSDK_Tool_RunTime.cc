@@ -1,0 +1,7 @@
+#include "sdk/core/ZQSDK_Tool_RunTime.h"
+
+#include "platform/Runtime.h"
+
+std::vector<std::string> ZQSDK_Tool_RunTime::findSubClass(std::string_view className) {
+  return platform::Runtime::shared().subclassesOf(className);
+}

@@ -1,0 +1,106 @@
+#include "platform/AppStoreReceipt.h"
+
+#include <gtest/gtest.h>
+
+#include <openssl/evp.h>
+
+#include <functional>
+
+#include "platform/Json.h"
+
+namespace {
+
+using platform::AppStoreReceipt;
+using platform::InAppPurchase;
+
+constexpr const char* kKey = "device-store-key";
+
+std::string base64(const std::string& bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  out.resize(static_cast<size_t>(
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                      reinterpret_cast<const unsigned char*>(bytes.data()),
+                      static_cast<int>(bytes.size()))));
+  return out;
+}
+
+std::string unbase64(const std::string& text) {
+  std::string out(text.size(), '\0');
+  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                     reinterpret_cast<const unsigned char*>(text.data()),
+                                     static_cast<int>(text.size()));
+  out.resize(static_cast<size_t>(length));
+  while (!out.empty() && out.back() == '\0') out.pop_back();
+  return out;
+}
+
+const std::vector<InAppPurchase> kPurchases = {
+    {"1000000001", "com.sarvendel.gems100", 1700000000123},
+    {"1000000002", "com.sarvendel/pass", 1700000100000},
+};
+
+TEST(AppStoreReceiptTest, EncodedReceiptVerifiesWithItsKey) {
+  const std::string receipt = AppStoreReceipt::encode("com.sarvendel.app", kPurchases, kKey);
+  ASSERT_FALSE(receipt.empty());
+  const auto contents = AppStoreReceipt::verify(receipt, kKey);
+  ASSERT_TRUE(contents.has_value());
+  EXPECT_EQ(contents->bundleId, "com.sarvendel.app");
+  EXPECT_EQ(contents->inApp, kPurchases);
+}
+
+TEST(AppStoreReceiptTest, DocumentIsTheWrittenFormat) {
+  const std::string receipt = AppStoreReceipt::encode("b", {{"t", "p", 5}}, kKey);
+  const platform::Value document = platform::json::parse(unbase64(receipt));
+  ASSERT_TRUE(document.isDictionary());
+  EXPECT_EQ(document.dictionary()->keys(), (std::vector<std::string>{"bundle_id", "in_app", "sig"}));
+  EXPECT_EQ(document["in_app"], platform::Value(platform::Array{platform::Dictionary{
+                                    {"transaction_id", "t"}, {"product_id", "p"},
+                                    {"purchase_date_ms", 5}}}));
+  EXPECT_EQ(document["sig"].textOr("").size(), 64u);
+}
+
+TEST(AppStoreReceiptTest, RefusesWhatIsNotAGenuineReceipt) {
+  const std::string genuine = AppStoreReceipt::encode("com.sarvendel.app", kPurchases, kKey);
+  platform::Value document = platform::json::parse(unbase64(genuine));
+  const auto rewritten = [&](const std::function<void(platform::Dictionary&)>& change) {
+    platform::Value copy = document;
+    change(*copy.dictionary());
+    return base64(platform::json::writeCompact(copy).value());
+  };
+  const struct {
+    const char* name;
+    std::string receipt;
+    std::string key;
+  } cases[] = {
+      {"other key", genuine, "another-key"},
+      {"empty key", genuine, ""},
+      {"not base64", "%%%%", kKey},
+      {"base64 with a line break", genuine.substr(0, 8) + "\n" + genuine.substr(8), kKey},
+      {"not JSON", base64("receipt"), kKey},
+      {"bundle changed",
+       rewritten([](platform::Dictionary& d) { d.set("bundle_id", "com.other"); }), kKey},
+      {"purchase added",
+       rewritten([](platform::Dictionary& d) {
+         d.find("in_app")->array()->push_back(platform::Dictionary{
+             {"transaction_id", "9"}, {"product_id", "p"}, {"purchase_date_ms", 1}});
+       }),
+       kKey},
+      {"unsigned member added",
+       rewritten([](platform::Dictionary& d) { d.set("extra", "x"); }), kKey},
+      {"date as text",
+       rewritten([](platform::Dictionary& d) {
+         d.find("in_app")->array()->at(0).dictionary()->set("purchase_date_ms", "1");
+       }),
+       kKey},
+      {"no signature", rewritten([](platform::Dictionary& d) { d.erase("sig"); }), kKey},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(AppStoreReceipt::verify(c.receipt, c.key).has_value()) << c.name;
+  }
+}
+
+TEST(AppStoreReceiptTest, EncodeRefusesAnEmptyKey) {
+  EXPECT_EQ(AppStoreReceipt::encode("com.sarvendel.app", kPurchases, ""), "");
+}
+
+}  // namespace

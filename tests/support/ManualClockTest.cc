@@ -1,0 +1,7 @@
+#include "tests/support/ManualClockTest.h"
+
+#include "platform/MainLoop.h"
+
+ManualClockTest::ManualClockTest() { platform::MainLoop::main().bindToCurrentThread(); }
+
+ManualClockTest::~ManualClockTest() { platform::MainLoop::main().discardPendingForTesting(); }

@@ -1,0 +1,7 @@
+#include "tests/support/Pump.h"
+
+#include "platform/MainLoop.h"
+
+bool pumpUntil(const std::function<bool()>& condition, double realSecondsBound) {
+  return platform::MainLoop::main().runUntil(condition, realSecondsBound);
+}
