@@ -6,13 +6,14 @@ namespace kits {
 
 void ConsentForm::loadAndPresentIfRequired(std::shared_ptr<platform::ViewController> viewController,
                                            ConsentInformation::Completion completion) {
-  ConsentInformation::shared().presentForm(false, std::move(viewController),
+  ConsentInformation::shared().presentForm(false, viewController != nullptr,
                                            std::move(completion));
 }
 
 void ConsentForm::presentPrivacyOptionsForm(std::shared_ptr<platform::ViewController> viewController,
                                             ConsentInformation::Completion completion) {
-  ConsentInformation::shared().presentForm(true, std::move(viewController), std::move(completion));
+  ConsentInformation::shared().presentForm(true, viewController != nullptr,
+                                           std::move(completion));
 }
 
 }  // namespace kits

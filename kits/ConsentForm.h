@@ -18,6 +18,10 @@
 
 #include "kits/ConsentInformation.h"
 
+namespace platform {
+class ViewController;
+}
+
 namespace kits {
 
 class ConsentForm {

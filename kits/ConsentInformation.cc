@@ -90,16 +90,15 @@ void ConsentInformation::requestInfoUpdate(const ConsentRequestParameters& param
   });
 }
 
-void ConsentInformation::presentForm(bool privacyOptions,
-                                     std::shared_ptr<platform::ViewController> viewController,
+void ConsentInformation::presentForm(bool privacyOptions, bool hasViewController,
                                      Completion completion) {
   const platform::Device& device = platform::Device::current();
   std::string folder = device.folder();
   std::optional<KitError> scripted = scriptedError(
       device, privacyOptions ? "consentPrivacyOptionsFormError" : "consentFormError");
 
-  queue_.async([this, privacyOptions, viewController = std::move(viewController), folder,
-                scripted, completion = std::move(completion)] {
+  queue_.async([this, privacyOptions, hasViewController, folder, scripted,
+                completion = std::move(completion)] {
     std::optional<KitError> error;
     bool presented = false;
     {
@@ -115,7 +114,7 @@ void ConsentInformation::presentForm(bool privacyOptions,
         show = status_ == ConsentStatus::kRequired;
       }
       if (!error && show) {
-        if (!viewController) {
+        if (!hasViewController) {
           error = invalidOperation("no view controller to present the form from");
         } else if (scripted) {
           error = scripted;

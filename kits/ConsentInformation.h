@@ -34,7 +34,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -43,10 +42,6 @@
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
 #include "platform/Queues.h"
-
-namespace platform {
-class ViewController;
-}
 
 namespace kits {
 
@@ -90,9 +85,9 @@ class ConsentInformation {
   friend class ConsentForm;
 
   ConsentInformation();
-  // The forms of ConsentForm; `privacyOptions` picks the privacy-options form.
-  void presentForm(bool privacyOptions, std::shared_ptr<platform::ViewController> viewController,
-                   Completion completion);
+  // The forms of ConsentForm; `privacyOptions` picks the privacy-options form. Only whether
+  // there is a view controller comes here: view controllers belong to the main thread.
+  void presentForm(bool privacyOptions, bool hasViewController, Completion completion);
   // Answers `completion` on queue_ after recording `call` (with the error, if any).
   void finish(std::string_view call, platform::Dictionary arguments,
               const std::optional<KitError>& error, Completion completion);

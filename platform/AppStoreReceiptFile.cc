@@ -1,18 +1,18 @@
 #include "platform/AppStoreReceiptFile.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "platform/Bundle.h"
 #include "platform/Device.h"
@@ -111,11 +111,21 @@ std::string newKey() {
   return key;
 }
 
+// The key in a key file, without surrounding white space (a person may have edited it); empty
+// when there is none.
+std::string readKeyFile(const std::string& path) {
+  const std::optional<std::string> contents = readWholeFile(path);
+  if (!contents) return "";
+  const size_t first = contents->find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  return contents->substr(first, contents->find_last_not_of(" \t\r\n") + 1 - first);
+}
+
 // The device's own key file; made once, by whichever process comes first.
 std::string deviceKey(const std::string& deviceFolder) {
   const std::string folder = deviceFolder + "/Library/AppStore";
   const std::string path = folder + "/store.key";
-  if (std::optional<std::string> key = readWholeFile(path); key && !key->empty()) return *key;
+  if (std::string key = readKeyFile(path); !key.empty()) return key;
 
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -133,9 +143,7 @@ std::string deviceKey(const std::string& deviceFolder) {
   const int linkError = errno;
   ::unlink(temporary->c_str());
   if (linked) return key;
-  if (std::optional<std::string> existing = readWholeFile(path); existing && !existing->empty()) {
-    return *existing;
-  }
+  if (std::string existing = readKeyFile(path); !existing.empty()) return existing;
   systemLog("AppStore: cannot make the store key " + path + ": " + std::strerror(linkError));
   return "";
 }

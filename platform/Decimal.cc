@@ -21,6 +21,7 @@ __int128 powerOfTen(int n) {
 }
 
 const __int128 kLimit = powerOfTen(kMaxDigits);
+const __int128 kMostNegative = static_cast<__int128>(static_cast<unsigned __int128>(1) << 127);
 
 __int128 magnitude(__int128 v) { return v < 0 ? -v : v; }
 
@@ -173,7 +174,14 @@ Decimal Decimal::operator+(const Decimal& other) const {
       ++eb;
     }
   }
-  Decimal result(a + b, ea);
+  __int128 sum = 0;
+  // Two 38-digit coefficients can sum beyond 128 bits; both then drop their last digit.
+  while (__builtin_add_overflow(a, b, &sum)) {
+    a = divideRounded(a, 1);
+    b = divideRounded(b, 1);
+    ++ea;
+  }
+  Decimal result(sum, ea);
   result.normalize();
   return result;
 }
@@ -188,7 +196,8 @@ Decimal Decimal::operator*(const Decimal& other) const {
   int exponent = exponent_ + other.exponent_;
   __int128 product = 0;
   // Exact whenever the product fits; otherwise the longer operand is shortened until it does.
-  while (__builtin_mul_overflow(a, b, &product)) {
+  // The most negative product is refused too: normalize() needs its magnitude.
+  while (__builtin_mul_overflow(a, b, &product) || product == kMostNegative) {
     if (digitCount(a) >= digitCount(b)) {
       a = divideRounded(a, 1);
     } else {

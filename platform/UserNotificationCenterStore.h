@@ -9,8 +9,8 @@
 // - Every member reads the files afresh and writes them atomically (temporary file, rename),
 //   all under one process-wide lock: concurrent centre objects never lose each other's changes,
 //   and a pending request is taken for delivery at most once.
-// - A missing file is empty state. A damaged one reads as empty, with one system log line, and
-//   the next write replaces it.
+// - A missing file is empty state. A damaged one reads as empty and
+//   the next write replaces it (one system log line at each such read).
 // - User info is kept as a keyed archive inside the property list, so any value survives.
 // - Delivered notifications are identified by their identifier (a new one replaces an old one
 //   of the same identifier); the newest kDeliveredLimit are kept.

@@ -1,6 +1,7 @@
 #include "sdk/core/ZQCache.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <mutex>
 #include <string_view>
@@ -56,12 +57,8 @@ platform::Value resourceBundleConfig() {
 
 // The configuration at the top of the main bundle; absent when it has none that can be read.
 platform::Value mainBundleConfig() {
-  platform::Value config = ZQSDK_Tool::getPlistDicWithPlistName(kConfigName);
-  if (config.isAbsent()) {
-    std::optional<std::string> path = platform::Bundle::main().pathForResource(kConfigName, "plist");
-    if (path) readConfigFile(*path);  // only for its log line: the file is there but unreadable
-  }
-  return config;
+  std::optional<std::string> path = platform::Bundle::main().pathForResource(kConfigName, "plist");
+  return path ? readConfigFile(*path) : platform::Value();
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "sdk/net/RequestSignature.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "sdk/net/RequestSignature.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ using platform::Value;
 TEST(RequestSignatureTest, NaturalOrderComparesDigitRunsByValue) {
   std::vector<std::string> keys = {"b10", "b9", "B1", "a_b", "timestamp", "app_id", "ip"};
   std::sort(keys.begin(), keys.end(), RequestSignature::naturalLess);
-  EXPECT_EQ(keys, (std::vector<std::string>{"B1", "a_b", "app_id", "b9", "b10", "ip",
-                                            "timestamp"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"B1", "a_b", "app_id", "b9", "b10", "ip", "timestamp"}));
 }
 
 TEST(RequestSignatureTest, NaturalOrderIsTotal) {
@@ -24,9 +24,9 @@ TEST(RequestSignatureTest, NaturalOrderIsTotal) {
     const char* b;
     bool less;
   } cases[] = {
-      {"k2", "k10", true},     {"k10", "k2", false},   {"k01", "k1", true},
-      {"k1", "k01", false},    {"k", "k1", true},      {"k1", "k", false},
-      {"Z", "_", true},        {"_", "a", true},       {"x100y2", "x100y10", true},
+      {"k2", "k10", true},     {"k10", "k2", false}, {"k01", "k1", true},
+      {"k1", "k01", false},    {"k", "k1", true},    {"k1", "k", false},
+      {"Z", "_", true},        {"_", "a", true},     {"x100y2", "x100y10", true},
       {"same", "same", false},
   };
   for (const auto& c : cases) {

@@ -64,7 +64,7 @@ TEST(AppStoreReceiptFileTest, WithoutAKeySettingEachDeviceMakesItsOwnPrivateKey)
 TEST(AppStoreReceiptFileTest, AReceiptThatDoesNotVerifyIsStartedAfresh) {
   TestDevice device;
   ASSERT_TRUE(AppStoreReceiptFile::addPurchase(kFirst));
-  // Signed with another key (a receipt of another device copied in) or plain damage.
+  // A damaged or emptied file.
   for (const char* damage : {"garbage", ""}) {
     device.writeBundleFile("StoreKit/receipt", damage);
     ScopedSystemLogCapture log;
@@ -73,6 +73,7 @@ TEST(AppStoreReceiptFileTest, AReceiptThatDoesNotVerifyIsStartedAfresh) {
     ASSERT_TRUE(AppStoreReceiptFile::read());
     EXPECT_EQ(AppStoreReceiptFile::read()->inApp, std::vector<InAppPurchase>{kSecond});
   }
+  // A receipt signed with another key (the key changed, or another device's file copied in).
   device.device().setSettingForTesting("appStoreKey", "a-new-key");
   ASSERT_TRUE(AppStoreReceiptFile::addPurchase(kFirst));
   EXPECT_EQ(AppStoreReceiptFile::read()->inApp, std::vector<InAppPurchase>{kFirst});

@@ -1,11 +1,9 @@
-#include "platform/AppStoreReceipt.h"
-
 #include <gtest/gtest.h>
-
 #include <openssl/evp.h>
 
 #include <functional>
 
+#include "platform/AppStoreReceipt.h"
 #include "platform/Json.h"
 
 namespace {
@@ -17,10 +15,9 @@ constexpr const char* kKey = "device-store-key";
 
 std::string base64(const std::string& bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  out.resize(static_cast<size_t>(
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                      static_cast<int>(bytes.size()))));
+  out.resize(static_cast<size_t>(EVP_EncodeBlock(
+      reinterpret_cast<unsigned char*>(out.data()),
+      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()))));
   return out;
 }
 
@@ -52,10 +49,11 @@ TEST(AppStoreReceiptTest, DocumentIsTheWrittenFormat) {
   const std::string receipt = AppStoreReceipt::encode("b", {{"t", "p", 5}}, kKey);
   const platform::Value document = platform::json::parse(unbase64(receipt));
   ASSERT_TRUE(document.isDictionary());
-  EXPECT_EQ(document.dictionary()->keys(), (std::vector<std::string>{"bundle_id", "in_app", "sig"}));
-  EXPECT_EQ(document["in_app"], platform::Value(platform::Array{platform::Dictionary{
-                                    {"transaction_id", "t"}, {"product_id", "p"},
-                                    {"purchase_date_ms", 5}}}));
+  EXPECT_EQ(document.dictionary()->keys(),
+            (std::vector<std::string>{"bundle_id", "in_app", "sig"}));
+  EXPECT_EQ(document["in_app"],
+            platform::Value(platform::Array{platform::Dictionary{
+                {"transaction_id", "t"}, {"product_id", "p"}, {"purchase_date_ms", 5}}}));
   EXPECT_EQ(document["sig"].textOr("").size(), 64u);
 }
 
@@ -79,16 +77,14 @@ TEST(AppStoreReceiptTest, RefusesWhatIsNotAGenuineReceipt) {
       {"not JSON", base64("receipt"), kKey},
       {"bundle changed",
        rewritten([](platform::Dictionary& d) { d.set("bundle_id", "com.other"); }), kKey},
-      {"purchase added",
-       rewritten([](platform::Dictionary& d) {
+      {"purchase added", rewritten([](platform::Dictionary& d) {
          d.find("in_app")->array()->push_back(platform::Dictionary{
              {"transaction_id", "9"}, {"product_id", "p"}, {"purchase_date_ms", 1}});
        }),
        kKey},
-      {"unsigned member added",
-       rewritten([](platform::Dictionary& d) { d.set("extra", "x"); }), kKey},
-      {"date as text",
-       rewritten([](platform::Dictionary& d) {
+      {"unsigned member added", rewritten([](platform::Dictionary& d) { d.set("extra", "x"); }),
+       kKey},
+      {"date as text", rewritten([](platform::Dictionary& d) {
          d.find("in_app")->array()->at(0).dictionary()->set("purchase_date_ms", "1");
        }),
        kKey},

@@ -94,6 +94,13 @@ TEST(DecimalTest, OverlongProductsKeepTheLeadingDigits) {
   const std::string product = (big * big).toString();
   EXPECT_EQ(product.substr(0, 10), "1524157875");
   EXPECT_EQ(product.size(), 75u);
+
+  const Decimal nines = d("99999999999999999999999999999999999999");
+  EXPECT_EQ((nines + nines).toString(), "200000000000000000000000000000000000000");
+  // Exactly -2^127: shortened rather than left at the edge of the coefficient.
+  const std::string edge = (Decimal(INT64_MIN) * d("18446744073709551616")).toString();
+  EXPECT_EQ(edge.substr(0, 18), "-17014118346046923");
+  EXPECT_EQ(edge.size(), 40u);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ TEST(SimAccountTest, EveryLoginKindExchangesItsCredentialForAnAccountToken) {
       {"/api/user/account/guestLogin", {{"imei", "device-1"}}, "imei"},
       {"/api/user/account/googleLogin", {{"userID", "g1"}}, "userID"},
       {"/api/user/account/facebookLogin",
-       {{"accessToken", "a"}, {"authenticationToken", "b"}, {"limitValidType", "0"},
+       {{"accessToken", "a"},
+        {"authenticationToken", "b"},
+        {"limitValidType", "0"},
         {"userID", "fb1"}},
        "userID"},
       {"/api/user/account/vkLogin", {{"access_token", "a"}, {"user_id", "vk1"}}, "user_id"},
@@ -30,8 +32,12 @@ TEST(SimAccountTest, EveryLoginKindExchangesItsCredentialForAnAccountToken) {
        "user_id"},
       {"/api/user/account/lineLogin", {{"access_token", "a"}, {"user_id", "ln1"}}, "user_id"},
       {"/api/user/account/gameCenterLogin",
-       {{"shortUserID", "123"}, {"playerID", "G:123"}, {"publicKeyUrl", "https://k"},
-        {"signature", "c2ln"}, {"salt", "c2FsdA=="}, {"gc_timestamp", "1700000000000"}},
+       {{"shortUserID", "123"},
+        {"playerID", "G:123"},
+        {"publicKeyUrl", "https://k"},
+        {"signature", "c2ln"},
+        {"salt", "c2FsdA=="},
+        {"gc_timestamp", "1700000000000"}},
        "playerID"},
   };
   for (const auto& c : cases) {
@@ -50,9 +56,8 @@ TEST(SimAccountTest, LoginGivesAStableUserPerIdentityAndAFreshToken) {
   const simtest::Session first = simtest::guestSession(sim, "device-1");
   const simtest::Session again = simtest::guestSession(sim, "device-1");
   const simtest::Session other = simtest::guestSession(sim, "device-2");
-  const simtest::Session sameIdOtherKind =
-      simtest::login(sim, simtest::accountToken(sim, "/api/user/account/vkLogin",
-                                                {{"user_id", "device-1"}}));
+  const simtest::Session sameIdOtherKind = simtest::login(
+      sim, simtest::accountToken(sim, "/api/user/account/vkLogin", {{"user_id", "device-1"}}));
   EXPECT_FALSE(first.userId.empty());
   EXPECT_FALSE(first.token.empty());
   EXPECT_EQ(again.userId, first.userId);
@@ -117,17 +122,27 @@ TEST(SimAccountTest, BindAndUnbindRefusals) {
     int64_t code;
   } cases[] = {
       {"bind without login", "/api/user/account/bind", {{"account_token", otherAccount}}, 10002},
-      {"bind with an unknown login token", "/api/user/account/bind",
-       {{"token", "nope"}, {"account_token", otherAccount}}, 10002},
+      {"bind with an unknown login token",
+       "/api/user/account/bind",
+       {{"token", "nope"}, {"account_token", otherAccount}},
+       10002},
       {"bind without account token", "/api/user/account/bind", {{"token", guest.token}}, 10001},
-      {"bind an unknown account token", "/api/user/account/bind",
-       {{"token", guest.token}, {"account_token", "nope"}}, 10003},
-      {"bind another user's identity", "/api/user/account/bind",
-       {{"token", guest.token}, {"account_token", otherAccount}}, 10004},
-      {"unbind another user's identity", "/api/user/account/unBind",
-       {{"token", guest.token}, {"account_token", otherAccount}}, 10005},
-      {"unbind the identity that made the account", "/api/user/account/unBind",
-       {{"token", guest.token}, {"account_token", guestAccount}}, 10005},
+      {"bind an unknown account token",
+       "/api/user/account/bind",
+       {{"token", guest.token}, {"account_token", "nope"}},
+       10003},
+      {"bind another user's identity",
+       "/api/user/account/bind",
+       {{"token", guest.token}, {"account_token", otherAccount}},
+       10004},
+      {"unbind another user's identity",
+       "/api/user/account/unBind",
+       {{"token", guest.token}, {"account_token", otherAccount}},
+       10005},
+      {"unbind the identity that made the account",
+       "/api/user/account/unBind",
+       {{"token", guest.token}, {"account_token", guestAccount}},
+       10005},
   };
   for (const auto& c : cases) {
     const platform::Value answer = sim.post(c.path, c.params);

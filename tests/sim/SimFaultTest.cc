@@ -23,27 +23,27 @@ TEST(SimFaultTest, EachModeSpoilsTheAnswerForTheNextRequestsOnly) {
     Dictionary extra;
     std::function<void(const httplib::Result&)> expectSpoiled;
   } cases[] = {
-      {"no_body", {},
+      {"no_body",
+       {},
        [](const httplib::Result& r) {
          ASSERT_TRUE(r);
          EXPECT_EQ(r->status, 200);
          EXPECT_TRUE(r->body.empty());
        }},
-      {"code", {{"code", 10002}},
+      {"code",
+       {{"code", 10002}},
        [](const httplib::Result& r) {
          ASSERT_TRUE(r);
          EXPECT_EQ(r->status, 200);
          EXPECT_EQ(codeOf(platform::json::parse(r->body)), 10002);
        }},
-      {"http_500", {},
+      {"http_500",
+       {},
        [](const httplib::Result& r) {
          ASSERT_TRUE(r);
          EXPECT_EQ(r->status, 500);
        }},
-      {"drop", {},
-       [](const httplib::Result& r) {
-         EXPECT_FALSE(r);
-       }},
+      {"drop", {}, [](const httplib::Result& r) { EXPECT_FALSE(r); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);

@@ -28,7 +28,8 @@ TEST_F(SimPayTest, ProductListComesFromTheConfiguration) {
 }
 
 TEST_F(SimPayTest, OrderCreationNamesTheOrderAndTheSku) {
-  const platform::Value purchase = sim.post("/api/recharge/create", simtest::purchaseOrder(session));
+  const platform::Value purchase =
+      sim.post("/api/recharge/create", simtest::purchaseOrder(session));
   EXPECT_EQ(codeOf(purchase), 200);
   EXPECT_EQ(resultText(purchase, "sku_id"), PublisherSim::kSku);
 
@@ -90,7 +91,8 @@ TEST_F(SimPayTest, OrderCreationRefusals) {
 TEST_F(SimPayTest, ReceiptOfTheOrdersTransactionVerifiesOnceAndRepeatsTheSame) {
   const std::string orderId = simtest::createOrder(sim, session);
   const std::string receipt = simtest::receiptFor(sim, "1000000001");
-  const platform::Value first = sim.post(kVerify, simtest::verification(orderId, receipt, "1000000001"));
+  const platform::Value first =
+      sim.post(kVerify, simtest::verification(orderId, receipt, "1000000001"));
   EXPECT_EQ(codeOf(first), 200);
   EXPECT_EQ(resultText(first, "order_id"), orderId);
   EXPECT_EQ(resultText(first, "transaction_id"), "1000000001");
@@ -111,8 +113,7 @@ TEST_F(SimPayTest, ATransactionIsCreditedToOneOrderOnly) {
   const std::string second = simtest::createOrder(sim, session);
   const std::string receipt = simtest::receiptFor(sim, "1000000001");
   EXPECT_EQ(codeOf(sim.post(kVerify, simtest::verification(first, receipt, "1000000001"))), 200);
-  EXPECT_EQ(codeOf(sim.post(kVerify, simtest::verification(second, receipt, "1000000001"))),
-            21006);
+  EXPECT_EQ(codeOf(sim.post(kVerify, simtest::verification(second, receipt, "1000000001"))), 21006);
   // Without a named transaction, the receipt's first purchase not yet credited is taken.
   const std::string both = platform::AppStoreReceipt::encode(
       "com.sarvendel.test",
@@ -126,8 +127,8 @@ TEST_F(SimPayTest, ATransactionIsCreditedToOneOrderOnly) {
 TEST_F(SimPayTest, VerificationRefusals) {
   const std::string orderId = simtest::createOrder(sim, session);
   const auto with = [&](const char* key, platform::Value value) {
-    Dictionary body = simtest::verification(orderId, simtest::receiptFor(sim, "1000000001"),
-                                            "1000000001");
+    Dictionary body =
+        simtest::verification(orderId, simtest::receiptFor(sim, "1000000001"), "1000000001");
     body.set(key, std::move(value));
     return body;
   };
@@ -141,15 +142,13 @@ TEST_F(SimPayTest, VerificationRefusals) {
       {"no receipt", noReceipt, 21002},
       {"receipt of another store key",
        with("receiptData",
-            platform::AppStoreReceipt::encode("com.sarvendel.test",
-                                              {{"1000000001", PublisherSim::kSku, 1}},
-                                              "another-key")),
+            platform::AppStoreReceipt::encode(
+                "com.sarvendel.test", {{"1000000001", PublisherSim::kSku, 1}}, "another-key")),
        21002},
       {"not a receipt", with("receiptData", "bm90IGEgcmVjZWlwdA=="), 21002},
       {"receipt without the transaction", with("tranction_id", "1000000009"), 21003},
       {"receipt of another product",
-       with("receiptData", simtest::receiptFor(sim, "1000000001", "com.sarvendel.other")),
-       21003},
+       with("receiptData", simtest::receiptFor(sim, "1000000001", "com.sarvendel.other")), 21003},
       {"unknown order", with("order_id", "SIM999"), 20002},
       {"no order", with("order_id", ""), 10001},
       {"payment not a number", with("payment", "4.99USD"), 400},
@@ -173,8 +172,7 @@ TEST(SimPayBundleTest, ReceiptMustNameTheConfiguredApp) {
             21003);
   const std::string thisApp = platform::AppStoreReceipt::encode(
       "com.sarvendel.game", {{"1000000001", PublisherSim::kSku, 1}}, sim.storeKey());
-  EXPECT_EQ(codeOf(sim.post(kVerify, simtest::verification(orderId, thisApp, "1000000001"))),
-            200);
+  EXPECT_EQ(codeOf(sim.post(kVerify, simtest::verification(orderId, thisApp, "1000000001"))), 200);
 }
 
 TEST(SimPayStoreKeyTest, WithoutAStoreKeyEveryReceiptIsRefused) {
@@ -182,8 +180,19 @@ TEST(SimPayStoreKeyTest, WithoutAStoreKeyEveryReceiptIsRefused) {
   const simtest::Session session = simtest::guestSession(sim, "device-1");
   const std::string orderId = simtest::createOrder(sim, session);
   const platform::Value answer = sim.post(
-      kVerify, simtest::verification(orderId, simtest::receiptFor(sim, "1000000001"), "1000000001"));
+      kVerify,
+      simtest::verification(orderId, simtest::receiptFor(sim, "1000000001"), "1000000001"));
   EXPECT_EQ(codeOf(answer), 21002);
+}
+
+TEST(SimPayStoreKeyTest, StoreKeyCanComeFromAFile) {
+  PublisherSim sim({.storeKeyInFile = true});
+  const simtest::Session session = simtest::guestSession(sim, "device-1");
+  const std::string orderId = simtest::createOrder(sim, session);
+  const platform::Value answer = sim.post(
+      kVerify,
+      simtest::verification(orderId, simtest::receiptFor(sim, "1000000001"), "1000000001"));
+  EXPECT_EQ(codeOf(answer), 200);
 }
 
 }  // namespace

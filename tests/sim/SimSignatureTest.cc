@@ -48,8 +48,7 @@ TEST(SimSignatureTest, BadlySignedRequestsAreRefused) {
       {"parameter added after signing", changed("extra", "1")},
       {"no app_id", withoutAppId},
       {"other app_id", changed("app_id", PublisherSim::kToolAppId)},
-      {"signed with the tools credentials",
-       sim.signedToolParams({{"imei", "device-1"}})},
+      {"signed with the tools credentials", sim.signedToolParams({{"imei", "device-1"}})},
   };
   for (const auto& c : cases) {
     const platform::Value answer =
@@ -70,9 +69,9 @@ TEST(SimSignatureTest, RefusedRequestChangesNothing) {
   EXPECT_EQ(codeOf(postRaw(sim, "/api/recharge/create", PublisherSim::formEncode(order))), 401);
   Dictionary report = sim.signedParams({{"step", "10002"}});
   report.set("step", "10003");
-  EXPECT_EQ(codeOf(postRaw(sim, "/api/game_trace/sdk_step_report",
-                           PublisherSim::formEncode(report))),
-            401);
+  EXPECT_EQ(
+      codeOf(postRaw(sim, "/api/game_trace/sdk_step_report", PublisherSim::formEncode(report))),
+      401);
   EXPECT_TRUE(sim.orders().empty());
   EXPECT_TRUE(sim.traces().empty());
 }
@@ -92,8 +91,8 @@ TEST(SimSignatureTest, NestedValuesAreSignedAsTheSenderHadThem) {
   Dictionary params{{"app_id", PublisherSim::kAppId},
                     {"tags", platform::Array{platform::Value("a/b"), platform::Value("c")}},
                     {"extra", Dictionary{{"k", "v"}}}};
-  const std::string sign = RequestSignature::compute(params, PublisherSim::kAppSecret,
-                                                     PublisherSim::kSignPrefix);
+  const std::string sign =
+      RequestSignature::compute(params, PublisherSim::kAppSecret, PublisherSim::kSignPrefix);
   const std::string body = "app_id=" + std::string(PublisherSim::kAppId) +
                            "&tags%5B%5D=a%2Fb&tags%5B%5D=c&extra%5Bk%5D=v&sign=" + sign;
   EXPECT_EQ(codeOf(postRaw(sim, kHeartbeat, body)), 200);

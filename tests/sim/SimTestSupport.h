@@ -40,9 +40,12 @@ inline Session guestSession(const PublisherSim& sim, const std::string& imei) {
 
 // A complete purchase order as the SDK posts it.
 inline platform::Dictionary purchaseOrder(const Session& session) {
-  return {{"token", session.token},     {"server_id", "s1"},
-          {"role_id", "r1"},            {"extension", ""},
-          {"pay_type", "apple"},        {"sdk_pay_id", "1"},
+  return {{"token", session.token},
+          {"server_id", "s1"},
+          {"role_id", "r1"},
+          {"extension", ""},
+          {"pay_type", "apple"},
+          {"sdk_pay_id", "1"},
           {"product_id", PublisherSim::kProductId},
           {"app_order_id", "game-order-1"},
           {"callback_url", "https://game.example/callback"}};
@@ -54,19 +57,17 @@ inline std::string createOrder(const PublisherSim& sim, const Session& session) 
 
 inline std::string receiptFor(const PublisherSim& sim, const std::string& transactionId,
                               const std::string& productId = PublisherSim::kSku) {
-  return platform::AppStoreReceipt::encode("com.sarvendel.test",
-                                           {{transactionId, productId, 1700000000000}},
-                                           sim.storeKey());
+  return platform::AppStoreReceipt::encode(
+      "com.sarvendel.test", {{transactionId, productId, 1700000000000}}, sim.storeKey());
 }
 
 // The verification body as the SDK's order record gives it.
 inline platform::Dictionary verification(const std::string& orderId, const std::string& receipt,
                                          const std::string& transactionId) {
-  return {{"payment", "990000"},      {"userID", "100001"},
-          {"timeStamp", "1700000000"}, {"order_id", orderId},
-          {"payment_code", "USD"},     {"receiptData", receipt},
-          {"tranction_id", transactionId},
-          {"productIdentifier", PublisherSim::kSku},
+  return {{"payment", "990000"},           {"userID", "100001"},
+          {"timeStamp", "1700000000"},     {"order_id", orderId},
+          {"payment_code", "USD"},         {"receiptData", receipt},
+          {"tranction_id", transactionId}, {"productIdentifier", PublisherSim::kSku},
           {"app_order_id", "game-order-1"}};
 }
 

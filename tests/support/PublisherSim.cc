@@ -1,6 +1,7 @@
 #include "tests/support/PublisherSim.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <openssl/rand.h>
 #include <poll.h>
 #include <signal.h>
@@ -132,11 +133,18 @@ void PublisherSim::start() {
   if (options_.persistentState) {
     arguments.insert(arguments.end(), {"--state", folder_ + "/state"});
   }
+  const bool keyInFile = options_.withStoreKey && options_.storeKeyInFile;
+  if (keyInFile) {
+    const std::string keyPath = folder_ + "/store.key";
+    std::ofstream(keyPath, std::ios::binary) << storeKey_;
+    arguments.insert(arguments.end(), {"--store-key-file", keyPath});
+  }
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     if (std::strncmp(*entry, "SARVENDEL_STORE_KEY=", 20) != 0) environment.emplace_back(*entry);
   }
-  if (options_.withStoreKey) environment.push_back("SARVENDEL_STORE_KEY=" + storeKey_);
+  if (options_.withStoreKey && !keyInFile)
+    environment.push_back("SARVENDEL_STORE_KEY=" + storeKey_);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -169,7 +177,9 @@ void PublisherSim::start() {
   }
   close(output[0]);
   if (line.rfind(kListening, 0) != 0) {
-    stop();
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
     throw std::runtime_error("the simulator did not start; its log:\n" + fileTail(log));
   }
   port_ = std::stoi(line.substr(std::strlen(kListening)));
@@ -180,15 +190,22 @@ void PublisherSim::stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + kStopBound;
-  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
+      waitpid(pid_, &status, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   pid_ = -1;
+  // A clean stop ends with status 0; anything else (a crash, a sanitizer report, a hang) is a
+  // fault of the simulator that the test would not otherwise see.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ADD_FAILURE() << "publisher-sim did not stop cleanly (status " << status << "); its log:\n"
+                  << fileTail(logPath());
+  }
 }
 
 platform::Dictionary PublisherSim::signedParams(platform::Dictionary params) const {
@@ -220,19 +237,18 @@ platform::Value PublisherSim::post(const std::string& path, platform::Dictionary
                                    "application/x-www-form-urlencoded"));
 }
 
-platform::Value PublisherSim::getTool(const std::string& path,
-                                      platform::Dictionary params) const {
+platform::Value PublisherSim::getTool(const std::string& path, platform::Dictionary params) const {
   return parseAnswer(client().Get(path + "?" + formEncode(signedToolParams(std::move(params)))));
 }
 
 platform::Value PublisherSim::armFault(const platform::Dictionary& fault) const {
-  return parseAnswer(
-      client().Post("/_sim/faults", platform::json::writeCompact(fault).value_or("{}"),
-                    "application/json"));
+  return parseAnswer(client().Post(
+      "/_sim/faults", platform::json::writeCompact(fault).value_or("{}"), "application/json"));
 }
 
 platform::Array PublisherSim::traces(const std::string& path) const {
-  const std::string target = path.empty() ? "/_sim/traces" : "/_sim/traces?path=" + percentEncode(path);
+  const std::string target =
+      path.empty() ? "/_sim/traces" : "/_sim/traces?path=" + percentEncode(path);
   const platform::Value answer = parseAnswer(client().Get(target));
   const platform::Array* reports = answer["result"]["reports"].array();
   return reports ? *reports : platform::Array{};

@@ -19,9 +19,10 @@
 #include "platform/Value.h"
 
 struct PublisherSimOptions {
-  bool persistentState = false;           // --state in the helper's folder
-  platform::Dictionary extraConfig;       // merged over the default configuration
-  bool withStoreKey = true;               // pass a store key in the environment
+  bool persistentState = false;      // --state in the helper's folder
+  platform::Dictionary extraConfig;  // merged over the default configuration
+  bool withStoreKey = true;          // pass a store key to the program
+  bool storeKeyInFile = false;       // by --store-key-file rather than the environment
 };
 
 class PublisherSim {

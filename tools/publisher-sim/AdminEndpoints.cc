@@ -11,8 +11,8 @@ SimAnswer badRequest(std::string msg) {
 }
 
 // A whole number given as a JSON integer or as its text; `fallback` when absent.
-std::variant<int64_t, SimAnswer> wholeNumber(const platform::Dictionary& body,
-                                             std::string_view key, int64_t fallback) {
+std::variant<int64_t, SimAnswer> wholeNumber(const platform::Dictionary& body, std::string_view key,
+                                             int64_t fallback) {
   const platform::Value& value = body.get(key);
   if (value.isAbsent()) return fallback;
   if (const int64_t* integer = value.integer()) return *integer;
@@ -23,11 +23,11 @@ std::variant<int64_t, SimAnswer> wholeNumber(const platform::Dictionary& body,
 }
 
 platform::Dictionary describe(const SimOrder& order) {
-  return {{"order_id", order.orderId},         {"kind", order.kind},
-          {"user_id", order.userId},           {"product_id", order.productId},
-          {"sku_id", order.skuId},             {"app_order_id", order.appOrderId},
-          {"created_at", order.createdAt},     {"verify_count", order.verifyCount},
-          {"verified", order.verified},        {"transaction_id", order.transactionId},
+  return {{"order_id", order.orderId},     {"kind", order.kind},
+          {"user_id", order.userId},       {"product_id", order.productId},
+          {"sku_id", order.skuId},         {"app_order_id", order.appOrderId},
+          {"created_at", order.createdAt}, {"verify_count", order.verifyCount},
+          {"verified", order.verified},    {"transaction_id", order.transactionId},
           {"params", order.params}};
 }
 
@@ -63,8 +63,8 @@ SimAnswer AdminEndpoints::armFault(const httplib::Request& request) {
     const char* key;
     int64_t* target;
     int64_t fallback;
-  } numbers[] = {{"count", &fault.count, 1}, {"code", &fault.code, 0},
-                 {"delay_ms", &fault.delayMs, 0}};
+  } numbers[] = {
+      {"count", &fault.count, 1}, {"code", &fault.code, 0}, {"delay_ms", &fault.delayMs, 0}};
   for (const auto& number : numbers) {
     auto value = wholeNumber(*body, number.key, number.fallback);
     if (auto* refusal = std::get_if<SimAnswer>(&value)) return *refusal;
@@ -78,7 +78,8 @@ SimAnswer AdminEndpoints::armFault(const httplib::Request& request) {
     return badRequest("mode \"code\" needs a \"code\"");
   }
   const platform::Value& handled = body->get("handled");
-  if (!handled.isAbsent() && !handled.isBoolean()) return badRequest("\"handled\" must be true or false");
+  if (!handled.isAbsent() && !handled.isBoolean())
+    return badRequest("\"handled\" must be true or false");
   fault.handled = handled.isBoolean() && *handled.boolean();
   faults_.arm(*path, fault);
   return SimAnswer::ok({{"faults", faults_.describe()}});
@@ -98,9 +99,8 @@ SimAnswer AdminEndpoints::traces(const httplib::Request& request) {
   if (request.has_param("path")) path = request.get_param_value("path");
   platform::Array reports;
   for (const SimTraceReport& report : store_.traces(path)) {
-    reports.emplace_back(platform::Dictionary{{"path", report.path},
-                                              {"params", report.params},
-                                              {"received_at", report.receivedAt}});
+    reports.emplace_back(platform::Dictionary{
+        {"path", report.path}, {"params", report.params}, {"received_at", report.receivedAt}});
   }
   return SimAnswer::ok({{"reports", std::move(reports)}});
 }

@@ -19,9 +19,9 @@ enum class FaultMode { kNoBody, kCode, kHttp500, kDelay, kDrop };
 
 struct Fault {
   FaultMode mode = FaultMode::kNoBody;
-  int64_t count = 1;      // requests still to be spoiled
-  int64_t code = 0;       // kCode: the envelope's "code"
-  int64_t delayMs = 0;    // kDelay
+  int64_t count = 1;    // requests still to be spoiled
+  int64_t code = 0;     // kCode: the envelope's "code"
+  int64_t delayMs = 0;  // kDelay
   bool handled = false;
 };
 

@@ -5,8 +5,8 @@
 namespace {
 
 // Required keys of an order, in the order the SDK tests them; "app_order_id" only for purchases.
-constexpr const char* kRequiredOrderKeys[] = {"server_id",  "role_id",    "extension",
-                                              "pay_type",   "sdk_pay_id", "product_id"};
+constexpr const char* kRequiredOrderKeys[] = {"server_id", "role_id",    "extension",
+                                              "pay_type",  "sdk_pay_id", "product_id"};
 
 SimAnswer missing(const std::string& key) {
   return SimAnswer::failure(SimCode::kMissingParameter, "missing parameter: " + key);
@@ -43,7 +43,8 @@ SimAnswer PayEndpoints::createOrder(const SimRequest& request, bool subscription
   const std::string productId = request.text("product_id");
   const platform::Value* product = nullptr;
   for (const platform::Value& entry : config_.products) {
-    if (entry["product_id"].textOr("") == productId || entry["pay_product_id"].textOr("") == productId) {
+    if (entry["product_id"].textOr("") == productId ||
+        entry["pay_product_id"].textOr("") == productId) {
       product = &entry;
       break;
     }

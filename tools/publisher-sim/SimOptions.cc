@@ -13,8 +13,10 @@ std::variant<SimOptions, std::string> SimOptions::parse(const std::vector<std::s
   const struct {
     const char* name;
     std::string* target;
-  } texts[] = {{"--config", &options.configPath},     {"--state", &options.stateDir},
-               {"--cert", &options.certPath},         {"--key", &options.keyPath},
+  } texts[] = {{"--config", &options.configPath},
+               {"--state", &options.stateDir},
+               {"--cert", &options.certPath},
+               {"--key", &options.keyPath},
                {"--store-key-file", &options.storeKeyFile}};
   for (size_t k = 0; k < arguments.size(); ++k) {
     const std::string& argument = arguments[k];

@@ -2,9 +2,7 @@
 
 #include <charconv>
 
-std::string SimRequest::text(std::string_view key) const {
-  return params.get(key).textOr("");
-}
+std::string SimRequest::text(std::string_view key) const { return params.get(key).textOr(""); }
 
 SimAnswer SimAnswer::ok(platform::Dictionary result, std::string msg) {
   return {platform::Dictionary{

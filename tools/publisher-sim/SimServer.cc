@@ -34,8 +34,8 @@ std::string_view queryOf(const std::string& target) {
 SimAnswer errorForStatus(const httplib::Request& request, int status) {
   switch (status) {
     case 404:
-      return SimAnswer::failure(SimCode::kNoSuchPath, "no such path: " + request.method + " " +
-                                                          request.path);
+      return SimAnswer::failure(SimCode::kNoSuchPath,
+                                "no such path: " + request.method + " " + request.path);
     case 413:
       return SimAnswer::failure(SimCode::kTooLarge, "request body larger than 1 MiB");
     case 400:
@@ -60,20 +60,19 @@ SimServer::SimServer(const SimConfig& config, FaultInjector& faults,
   server_->set_payload_max_length(kMaxBodyBytes);
   server_->set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request& request, httplib::Response& response) {
-    if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    SimAnswer answer = errorForStatus(request, response.status);
-    answer.httpStatus = response.status;
-    writeAnswer(answer, response);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
-  server_->set_exception_handler(
-      [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-        platform::systemLog("publisher-sim: request failed: " + request.method + " " +
-                            request.path);
-        SimAnswer answer = SimAnswer::failure(SimCode::kInternal, "internal error");
-        answer.httpStatus = 500;
+        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        SimAnswer answer = errorForStatus(request, response.status);
+        answer.httpStatus = response.status;
         writeAnswer(answer, response);
-      });
+        return httplib::Server::HandlerResponse::Handled;
+      }));
+  server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response,
+                                    std::exception_ptr) {
+    platform::systemLog("publisher-sim: request failed: " + request.method + " " + request.path);
+    SimAnswer answer = SimAnswer::failure(SimCode::kInternal, "internal error");
+    answer.httpStatus = 500;
+    writeAnswer(answer, response);
+  });
   server_->set_logger([](const httplib::Request& request, const httplib::Response& response) {
     platform::systemLog("publisher-sim: " + request.method + " " + request.path + " " +
                         std::to_string(response.status));
@@ -81,22 +80,48 @@ SimServer::SimServer(const SimConfig& config, FaultInjector& faults,
 }
 
 void SimServer::post(const std::string& path, Signer signer, Endpoint endpoint) {
+  // The body is read here rather than by the HTTP library, which refuses form bodies above
+  // 8 KiB on its own.
   server_->Post(path, [this, signer, endpoint = std::move(endpoint)](
-                          const httplib::Request& request, httplib::Response& response) {
-    serve(request, response, signer, endpoint);
+                          const httplib::Request& request, httplib::Response& response,
+                          const httplib::ContentReader& reader) {
+    std::string body;
+    bool tooLarge = false;
+    const bool complete = reader([&](const char* data, size_t length) {
+      if (body.size() + length > kMaxBodyBytes) {
+        tooLarge = true;
+        return false;
+      }
+      body.append(data, length);
+      return true;
+    });
+    if (!complete) {
+      // The library marks a declared length above the bound 413 before reading anything.
+      const bool overBound = tooLarge || response.status == 413;
+      SimAnswer refused =
+          overBound ? errorForStatus(request, 413)
+                    : SimAnswer::failure(SimCode::kBadRequest, "the body could not be read");
+      refused.httpStatus = overBound ? 413 : 400;
+      response.set_header("Connection", "close");
+      writeAnswer(refused, response);
+      return;
+    }
+    httplib::Request withBody = request;
+    withBody.body = std::move(body);
+    serve(withBody, response, signer, endpoint);
   });
 }
 
 void SimServer::get(const std::string& path, Signer signer, Endpoint endpoint) {
-  server_->Get(path, [this, signer, endpoint = std::move(endpoint)](
-                         const httplib::Request& request, httplib::Response& response) {
+  server_->Get(path, [this, signer, endpoint = std::move(endpoint)](const httplib::Request& request,
+                                                                    httplib::Response& response) {
     serve(request, response, signer, endpoint);
   });
 }
 
 void SimServer::admin(const std::string& method, const std::string& path, AdminHandler handler) {
   auto guarded = [handler = std::move(handler)](const httplib::Request& request,
-                                                 httplib::Response& response) {
+                                                httplib::Response& response) {
     if (!isLoopback(request.remote_addr)) {
       SimAnswer refused = SimAnswer::failure(403, "admin paths answer loopback clients only");
       refused.httpStatus = 403;
@@ -128,8 +153,8 @@ void SimServer::stop() {
 
 bool SimServer::isRunning() const { return server_->is_running(); }
 
-void SimServer::serve(const httplib::Request& request, httplib::Response& response,
-                      Signer signer, const Endpoint& endpoint) {
+void SimServer::serve(const httplib::Request& request, httplib::Response& response, Signer signer,
+                      const Endpoint& endpoint) {
   std::optional<Fault> fault = faults_.take(request.path);
   if (fault && fault->mode == FaultMode::kDelay) {
     faults_.delay(fault->delayMs);
@@ -152,8 +177,7 @@ SimAnswer SimServer::answer(const httplib::Request& request, Signer signer,
   std::string_view raw;
   if (request.method == "POST") {
     if (!request.body.empty() && !isFormType(request.get_header_value("Content-Type"))) {
-      return SimAnswer::failure(SimCode::kBadRequest,
-                                std::string("the body must be ") + kFormType);
+      return SimAnswer::failure(SimCode::kBadRequest, std::string("the body must be ") + kFormType);
     }
     raw = request.body;
   } else {

@@ -185,16 +185,18 @@ SimStore::BindOutcome SimStore::unbind(std::string_view userId, std::string_view
 
 bool SimStore::requestDeletion(std::string_view userId) {
   std::lock_guard lock(mutex_);
-  return db_.execute("UPDATE users SET deletion_requested = 1 WHERE id = ? AND"
-                     " deletion_requested = 0",
-                     {parseUserId(userId).value_or(0)}) > 0;
+  return db_.execute(
+             "UPDATE users SET deletion_requested = 1 WHERE id = ? AND"
+             " deletion_requested = 0",
+             {parseUserId(userId).value_or(0)}) > 0;
 }
 
 bool SimStore::cancelDeletion(std::string_view userId) {
   std::lock_guard lock(mutex_);
-  return db_.execute("UPDATE users SET deletion_requested = 0 WHERE id = ? AND"
-                     " deletion_requested = 1",
-                     {parseUserId(userId).value_or(0)}) > 0;
+  return db_.execute(
+             "UPDATE users SET deletion_requested = 0 WHERE id = ? AND"
+             " deletion_requested = 1",
+             {parseUserId(userId).value_or(0)}) > 0;
 }
 
 std::string SimStore::createOrder(const SimOrderDraft& draft) {
@@ -231,9 +233,9 @@ SimOrder SimStore::readOrder(const SimDatabase::Row& row) {
 
 std::optional<SimOrder> SimStore::order(std::string_view orderId) {
   std::lock_guard lock(mutex_);
-  const auto rows = db_.query(std::string("SELECT ") + kOrderColumns +
-                                  " FROM orders WHERE order_id = ?",
-                              {std::string(orderId)});
+  const auto rows =
+      db_.query(std::string("SELECT ") + kOrderColumns + " FROM orders WHERE order_id = ?",
+                {std::string(orderId)});
   if (rows.empty()) return std::nullopt;
   return readOrder(rows[0]);
 }
@@ -241,8 +243,8 @@ std::optional<SimOrder> SimStore::order(std::string_view orderId) {
 std::vector<SimOrder> SimStore::orders() {
   std::lock_guard lock(mutex_);
   std::vector<SimOrder> all;
-  for (const auto& row : db_.query(std::string("SELECT ") + kOrderColumns +
-                                   " FROM orders ORDER BY id")) {
+  for (const auto& row :
+       db_.query(std::string("SELECT ") + kOrderColumns + " FROM orders ORDER BY id")) {
     all.push_back(readOrder(row));
   }
   return all;
@@ -255,9 +257,9 @@ std::optional<SimOrder> SimStore::countVerification(std::string_view orderId) {
                     {std::string(orderId)}) == 0) {
       return std::nullopt;
     }
-    const auto rows = db_.query(std::string("SELECT ") + kOrderColumns +
-                                    " FROM orders WHERE order_id = ?",
-                                {std::string(orderId)});
+    const auto rows =
+        db_.query(std::string("SELECT ") + kOrderColumns + " FROM orders WHERE order_id = ?",
+                  {std::string(orderId)});
     return readOrder(rows.at(0));
   });
 }
@@ -266,8 +268,8 @@ SimStore::CreditOutcome SimStore::credit(std::string_view orderId, std::string_v
                                          platform::Dictionary& answer) {
   std::lock_guard lock(mutex_);
   return db_.transaction([&] {
-    const auto stored = db_.query("SELECT verified, answer FROM orders WHERE order_id = ?",
-                                  {std::string(orderId)});
+    const auto stored =
+        db_.query("SELECT verified, answer FROM orders WHERE order_id = ?", {std::string(orderId)});
     if (!stored.empty() && toInteger(stored[0][0]) != 0) {
       answer = toDictionary(stored[0][1]);
       return CreditOutcome::kAlreadyVerified;
@@ -279,9 +281,8 @@ SimStore::CreditOutcome SimStore::credit(std::string_view orderId, std::string_v
     }
     db_.execute("INSERT INTO credited_transactions (transaction_id, order_id) VALUES (?, ?)",
                 {std::string(transactionId), std::string(orderId)});
-    db_.execute(
-        "UPDATE orders SET verified = 1, transaction_id = ?, answer = ? WHERE order_id = ?",
-        {std::string(transactionId), toJson(answer), std::string(orderId)});
+    db_.execute("UPDATE orders SET verified = 1, transaction_id = ?, answer = ? WHERE order_id = ?",
+                {std::string(transactionId), toJson(answer), std::string(orderId)});
     return CreditOutcome::kCredited;
   });
 }

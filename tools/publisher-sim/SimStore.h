@@ -43,8 +43,8 @@ struct SimOrder {
   int64_t createdAt = 0;
   int64_t verifyCount = 0;
   bool verified = false;
-  std::string transactionId;   // the credited App Store transaction, once verified
-  platform::Dictionary answer; // the verification answer, once verified
+  std::string transactionId;    // the credited App Store transaction, once verified
+  platform::Dictionary answer;  // the verification answer, once verified
 };
 
 struct SimTraceReport {

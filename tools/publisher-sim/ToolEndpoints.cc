@@ -11,8 +11,8 @@ void ToolEndpoints::registerOn(SimServer& server) {
 
 SimAnswer ToolEndpoints::addressLookup(const SimRequest& request) {
   const auto now = static_cast<int64_t>(platform::Clock::current().now());
-  SimAnswer answer = SimAnswer::ok(
-      {{"ip", request.remoteAddress}, {"city", config_.city}, {"timestamp", now}});
+  SimAnswer answer =
+      SimAnswer::ok({{"ip", request.remoteAddress}, {"city", config_.city}, {"timestamp", now}});
   // The SDK reads the clock from the envelope; the result carries it as well.
   answer.body.set("timestamp", now);
   return answer;

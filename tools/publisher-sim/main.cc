@@ -37,21 +37,18 @@ int fail(const std::string& message) {
   return 2;
 }
 
-// The receipt key from its file (surrounding white space dropped) or the environment.
+// The receipt key: the whole file, byte for byte as the device's App Store reads it, or the
+// environment.
 std::optional<std::string> readStoreKey(const SimOptions& options) {
   if (options.storeKeyFile.empty()) {
     const char* fromEnvironment = std::getenv(kStoreKeyVariable);
     return std::string(fromEnvironment ? fromEnvironment : "");
   }
-  std::ifstream file(options.storeKeyFile);
+  std::ifstream file(options.storeKeyFile, std::ios::binary);
   if (!file) return std::nullopt;
   std::ostringstream contents;
   contents << file.rdbuf();
-  std::string key = contents.str();
-  const size_t first = key.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return std::string();
-  key.erase(key.find_last_not_of(" \t\r\n") + 1);
-  return key.substr(first);
+  return contents.str();
 }
 
 std::optional<std::string> statePath(const SimOptions& options) {
@@ -99,8 +96,7 @@ int main(int argc, char** argv) {
 
   const bool tls = !options.certPath.empty();
   std::unique_ptr<httplib::Server> http =
-      tls ? std::make_unique<httplib::SSLServer>(options.certPath.c_str(),
-                                                 options.keyPath.c_str())
+      tls ? std::make_unique<httplib::SSLServer>(options.certPath.c_str(), options.keyPath.c_str())
           : std::make_unique<httplib::Server>();
   if (!http->is_valid()) return fail("cannot load the TLS certificate or key");
 
@@ -129,11 +125,11 @@ int main(int argc, char** argv) {
   const int port = server.bind(options.port);
   if (port < 0) return fail("cannot listen on 127.0.0.1:" + std::to_string(options.port));
 
-  std::thread([&stopSignals, &server] {
+  std::thread stopper([&stopSignals, &server] {
     int received = 0;
     sigwait(&stopSignals, &received);
     server.stop();
-  }).detach();
+  });
   std::atomic<bool> ended{false};
   std::thread announcer([&server, &ended, port, tls] {
     while (!server.isRunning()) {
@@ -146,5 +142,8 @@ int main(int argc, char** argv) {
   const bool served = server.listen();
   ended = true;
   announcer.join();
+  // Serving may also end without a signal: wake the stopper so that it can be joined.
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
   return served ? 0 : 1;
 }
