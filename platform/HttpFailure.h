@@ -31,6 +31,7 @@ enum HttpFailureCode : long {
   kUrlErrorCannotConnectToHost = -1004,
   kUrlErrorNetworkConnectionLost = -1005,
   kUrlErrorBadServerResponse = -1011,
+  kUrlErrorZeroByteResource = -1014,
   kUrlErrorCannotDecodeContentData = -1016,
   kUrlErrorSecureConnectionFailed = -1200,
   kUrlErrorServerCertificateUntrusted = -1202,
@@ -38,9 +39,9 @@ enum HttpFailureCode : long {
 };
 
 struct HttpResponse {
-  std::string url;        // the address that answered
+  std::string url;  // the address that answered
   long statusCode = 0;
-  std::string mimeType;   // Content-Type without its parameters, lower case; "" when none
+  std::string mimeType;  // Content-Type without its parameters, lower case; "" when none
 };
 
 struct HttpFailure {

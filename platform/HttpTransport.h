@@ -1,6 +1,7 @@
 #pragma once
 // The worker thread that runs every HTTP transfer of the process, through libcurl's multi
-// interface. The HTTP client builds transfers and judges their outcomes; this only moves bytes.
+// interface. It only moves bytes: the HTTP client builds its transfers on it and judges their
+// outcomes; a caller that wants a raw answer (a plain-text service) may use it directly.
 //
 // Contract: start() queues a transfer and returns at once; `done` runs exactly once, on the
 // worker thread, when the transfer has ended (answered or failed). Certificates of https
@@ -22,13 +23,13 @@ struct HttpTransfer {
   std::string body;                  // sent as the POST body
   std::vector<std::string> headers;  // "Name: value"
   double timeoutSeconds = 60;
-  std::string extraCaFile;           // "" for none
+  std::string extraCaFile;  // "" for none
 };
 
 struct HttpTransferOutcome {
-  bool answered = false;    // an HTTP answer arrived
-  int transferError = 0;    // libcurl's code when not answered
-  std::string errorText;    // and its message
+  bool answered = false;  // an HTTP answer arrived
+  int transferError = 0;  // libcurl's code when not answered
+  std::string errorText;  // and its message
   long statusCode = 0;
   std::string contentType;  // the Content-Type header as sent, "" when none
   std::string url;          // the address that answered

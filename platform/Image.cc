@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -32,6 +33,8 @@ std::shared_ptr<const Image> Image::fromData(Data data) {
 }
 
 std::shared_ptr<const Image> Image::fromFile(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   Data data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

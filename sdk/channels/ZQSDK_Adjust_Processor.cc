@@ -3,8 +3,8 @@
 void ZQSDK_Adjust_Processor::initThirdSDK(const SucBlock&, const FailBlock&) {}
 
 void ZQSDK_Adjust_Processor::eventReport_purchaseEvent(const std::string&,
-                                                       const platform::Dictionary&,
-                                                       const SucBlock&, const FailBlock&) {}
+                                                       const platform::Dictionary&, const SucBlock&,
+                                                       const FailBlock&) {}
 
 void ZQSDK_Adjust_Processor::eventReport_customEvent(const std::string&, const platform::Value&,
                                                      const SucBlock&, const FailBlock&) {}

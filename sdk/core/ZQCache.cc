@@ -12,6 +12,7 @@
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 #include "sdk/core/ZQSDK_Tool.h"
+#include "sdk/net/RequestData.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ constexpr char kTokenKey[] = "ZQCache_tokenKey";
 constexpr char kConfigName[] = "ZQPublicSDKConfig";
 constexpr char kResourceBundleName[] = "ZQResource";
 
+// Signing secrets (the servers' shared prefix among them), service keys and tokens.
 constexpr std::string_view kSecretKeys[] = {
-    "app_secret",    "ip_secret",       "twitter_app_secret", "aihelp_apiKey",
-    "AppsFlyerDevKey", "jgpush_app_token", "sign_prefix",
+    "app_secret", "ip_secret", "twitter_app_secret", "aihelp_apiKey", "AppsFlyerDevKey",
+    "jgpush_app_token", "sign_prefix",
 };
 
 // The dictionary in the property list at `path`; absent, with a log line, when the file holds
@@ -120,6 +122,7 @@ void ZQCache::removeAllData() { getYY()->removeAll(); }
 
 void ZQCache::saveToken(const std::string& token) {
   saveData(token, kTokenKey);
+  RequestData::changeToken(token);
 }
 
 platform::Value ZQCache::getToken() { return dataForKey(kTokenKey); }

@@ -13,6 +13,7 @@
 #include "platform/TabBarController.h"
 #include "platform/Window.h"
 #include "sdk/core/ZQLogFiles.h"
+#include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool_File.h"
 
 namespace {
@@ -53,7 +54,7 @@ ZQHelper& ZQHelper::singleton() {
 }
 
 void ZQHelper::log(const std::string& message, int line, const char* func) {
-  if ((true)) return;  // TEMP until the shared state exists
+  if (!ZQSDKInfoModel::singleton().canlog()) return;
   const std::string text = platform::format(
       "\nZQPublicSDK %@ %s row.%d: %@\n",
       logTimeFormatter().format(platform::Clock::current().now()), func ? func : "", line, message);
@@ -79,7 +80,7 @@ std::string ZQHelper::getTimeStampStr() {
 }
 
 std::string ZQHelper::getServerTime() {
-  return getTimeStampStr();  // TEMP until the shared state exists
+  return platform::format("%lld", ZQSDKInfoModel::singleton().serverTime());
 }
 
 std::shared_ptr<platform::ViewController> ZQHelper::getViewCtrl() {

@@ -37,7 +37,8 @@ void ZQPublicSDK::sendMsg(const platform::Dictionary& m, int64_t type) {
   // Read once: a delegate dropped meanwhile is kept alive for this one message.
   const std::shared_ptr<ZQPublicSDKDelegate> target = delegate();
   if (type == kPurchaseProgress) {
-    if (m["step"].integerValue() == 0) ZQAnalyticsBiz::SDKAnalyticsReport(kStepPaymentRequested, m["msg"]);
+    if (m["step"].integerValue() == 0)
+      ZQAnalyticsBiz::SDKAnalyticsReport(kStepPaymentRequested, m["msg"]);
     if (target) target->receivedMessage(m, type);
     ZQ_LOG(platform::format("支付处理中 %@", m["msg"]));
   } else if (isPurchaseOutcome(type)) {

@@ -19,8 +19,9 @@
 // Thread-safety: every member may be called from any thread. Runs start on the caller's thread;
 // heartbeats are sent and the winner applied on the global queue; heartbeat answers and the 15 s
 // timer run on the main thread. The bases, the table and the step reporter are guarded by one
-// lock (a reader always gets a whole base), the two flags are atomic, and each run guards its
-// winner list and semaphore with a lock of its own. Work in flight keeps its instance alive.
+// lock (a reader always gets a whole base; a selection changes all four at once), the two flags
+// are atomic, and each run guards its winner list and semaphore with a lock of its own. Work in
+// flight keeps its instance alive.
 
 #include <atomic>
 #include <cstddef>
@@ -75,7 +76,7 @@ class ZQPhpHeartbeat : public std::enable_shared_from_this<ZQPhpHeartbeat> {
   bool o_isInit() const { return isInit_.load(); }
   bool o_isHeartbeat() const { return isHeartbeat_.load(); }
 
-  // Where steps 10301 and 10302 go; none by default.
+  // Where steps 10301 and 10302 go: the analytics component's SDK step report, unless replaced.
   void setStepReporter(StepReporter reporter);
 
   // Runs that sent their heartbeats, and heartbeat answers received, since creation.
@@ -85,11 +86,13 @@ class ZQPhpHeartbeat : public std::enable_shared_from_this<ZQPhpHeartbeat> {
  private:
   struct Run;
 
-  ZQPhpHeartbeat() = default;
+  ZQPhpHeartbeat();
 
   void sendHeartbeat(const std::shared_ptr<Run>& run, const platform::Value& set);
   void endRunWindow(Run& run);
   void chooseWinner(Run& run);
+  // All four under one lock, so that no reader sees two sets mixed.
+  void setBases(std::string login, std::string pay, std::string tool, std::string trace);
   void report(int64_t step, const std::string& extend) const;
 
   mutable std::mutex mutex_;

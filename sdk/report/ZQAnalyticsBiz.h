@@ -9,11 +9,12 @@
 //   persistent flag "firstActive_20211025" and no first-activation report is sent again.
 // - SDKAnalyticsReport() sends a numbered SDK step. Its base record is built once; its "uid" is
 //   the shared state's user id at the time of each report.
-// - No report and no tracker event carries the login token, a signing secret or a service key.
+// - No report field and no tracker event carries the login token, a signing secret or a service
+//   key (the HTTP client's own "token" request parameter aside).
 // - The facade owns the one instance; it observes did-finish-launching while it lives.
 // Thread-safety: every operation may be called from any thread (each runs on its caller's
-// thread); the device record, its activation copy and the step base are each built once, safely
-// for concurrent first callers.
+// thread); the device record and the step base are each built once, safely for concurrent first
+// callers.
 
 #include <cstdint>
 #include <string>
@@ -36,9 +37,11 @@ class ZQAnalyticsBiz {
   static bool gameStepReport(const platform::Value& d);
   static bool gameErrReport(const platform::Value& d);
   static bool gameAdCashReport(const platform::Value& d);
-  // The analytics device record; empty when it could not be built (then nothing is cached).
+  // The analytics device record, built on the first call and then handed out as copies.
   static platform::Dictionary getDeviceInfo();
   static void SDKAnalyticsReport(int64_t step, const platform::Value& extend);
+  // Forgets the device record and the step base, as in a fresh process.
+  static void resetForTesting();
 
   void didFinishLaunching(const platform::Notification& notification);
   // The launch hook: starts the analytics tracker and identifies the device to it.

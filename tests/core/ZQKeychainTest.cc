@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -27,9 +26,15 @@ using platform::Value;
 
 constexpr char kUUIDKey[] = "zq_iOS_UUID_2020112";
 
+// 8-4-4-4-12 upper-case hexadecimal digits with hyphens.
 bool isUpperCaseUUID(const std::string& text) {
-  static const std::regex kForm("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}");
-  return std::regex_match(text, kForm);
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+    if (hyphen ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
 }
 
 bool anyLineContains(const std::vector<std::string>& lines, std::string_view part) {

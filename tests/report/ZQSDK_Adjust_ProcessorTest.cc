@@ -1,6 +1,6 @@
-#include "sdk/channels/ZQSDK_Adjust_Processor.h"
-
 #include <gtest/gtest.h>
+
+#include "sdk/channels/ZQSDK_Adjust_Processor.h"
 
 namespace {
 

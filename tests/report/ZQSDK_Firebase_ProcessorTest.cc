@@ -1,5 +1,3 @@
-#include "sdk/channels/ZQSDK_Firebase_Processor.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +6,7 @@
 
 #include "kits/FirebaseApp.h"
 #include "kits/KitRecorder.h"
+#include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "tests/support/TestDevice.h"
 
 namespace {

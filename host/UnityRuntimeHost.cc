@@ -1,0 +1,167 @@
+#include "host/UnityRuntimeHost.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/Json.h"
+#include "platform/MainLoop.h"
+#include "platform/Runtime.h"
+#include "platform/SystemLog.h"
+#include "platform/UserNotificationCenter.h"
+#include "platform/Window.h"
+
+namespace {
+
+template <typename Work>
+auto onMainThread(Work work) -> decltype(work()) {
+  platform::MainLoop& loop = platform::MainLoop::main();
+  if (loop.isMainThread()) return work();
+  auto task = std::make_shared<std::packaged_task<decltype(work())()>>(std::move(work));
+  auto done = task->get_future();
+  loop.post([task] { (*task)(); });
+  return done.get();
+}
+
+std::string answerJson(const platform::Value& answer) {
+  if (answer.isAbsent()) return "null";
+  std::string error;
+  if (std::optional<std::string> text = platform::json::writeCompact(answer, &error)) return *text;
+  platform::systemLog("Unity host: an answer JSON cannot hold: " + error);
+  return "null";
+}
+
+int callClassOperation(void*, const char* className, const char* selector, const char* argumentJson,
+                       UnityTextSink answer, void* sink) {
+  const platform::Value argument = platform::json::parse(argumentJson);
+  const std::string name = className, operation = selector;
+  struct Outcome {
+    bool found = false;
+    std::string json = "null";
+  };
+  const Outcome outcome = onMainThread([&] {
+    Outcome result;
+    const platform::Runtime& runtime = platform::Runtime::shared();
+    if (!runtime.respondsTo(name, operation)) return result;
+    result.found = true;
+    try {
+      result.json = answerJson(runtime.call(name, operation, argument));
+    } catch (const std::exception& exception) {
+      platform::systemLog("Unity host: " + name + " " + operation + " failed: " + exception.what());
+    }
+    return result;
+  });
+  answer(sink, outcome.json.c_str());
+  return outcome.found ? 0 : -1;
+}
+
+// "0a1B" -> bytes; nullopt for odd length or a non-hex digit.
+std::optional<platform::Data> decodeHex(const std::string& hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  platform::Data bytes;
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int high = digit(hex[i]), low = digit(hex[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+  }
+  return bytes;
+}
+
+// Runs the device event on the main thread; "" when done, else the reason it was refused.
+std::string deviceEvent(const std::string& name, const platform::Value& argument) {
+  platform::Application& application = platform::Application::shared();
+  if (name == "resignActive") {
+    application.resignActive();
+  } else if (name == "enterBackground") {
+    application.enterBackground();
+  } else if (name == "enterForeground") {
+    application.enterForeground();
+  } else if (name == "becomeActive") {
+    application.activate();
+  } else if (name == "terminate") {
+    platform::MainLoop::main().quit();
+  } else if (name == "openURL") {
+    const std::string* url = argument["url"].text();
+    if (url == nullptr) return "openURL needs a \"url\" text";
+    application.openURLFromOutside(platform::Url{*url}, platform::Dictionary());
+  } else if (name == "deviceToken") {
+    const std::string* hex = argument["hex"].text();
+    const std::optional<platform::Data> token = hex != nullptr ? decodeHex(*hex) : std::nullopt;
+    if (!token) return "deviceToken needs a \"hex\" text of hexadecimal digits";
+    if (!application.deliverDeviceToken(*token)) {
+      return "deviceToken: the app has not registered for remote notifications";
+    }
+  } else if (name == "tapNotification") {
+    const std::string* id = argument["id"].text();
+    if (id == nullptr) return "tapNotification needs an \"id\" text";
+    if (!platform::UserNotificationCenter::current().simulateTap(*id)) {
+      return "tapNotification: no delivered notification \"" + *id + "\"";
+    }
+  } else {
+    return "unknown event \"" + name + "\"";
+  }
+  return "";
+}
+
+int postDeviceEvent(void*, const char* name, const char* argumentJson, UnityTextSink error, void* sink) {
+  const platform::Value argument = platform::json::parse(argumentJson);
+  const std::string event = name;
+  const std::string refusal = onMainThread([&] { return deviceEvent(event, argument); });
+  if (refusal.empty()) return 0;
+  error(sink, refusal.c_str());
+  return -1;
+}
+
+// The runtime's window, made once and kept for the process like the runtime itself.
+std::shared_ptr<platform::Window>& runtimeWindow() {
+  static auto* const window = new std::shared_ptr<platform::Window>();
+  return *window;
+}
+
+void createWindow(void*) {
+  onMainThread([] {
+    if (runtimeWindow() == nullptr) runtimeWindow() = std::make_shared<platform::Window>();
+  });
+}
+
+void showWindow(void*) {
+  onMainThread([] {
+    if (runtimeWindow() != nullptr) runtimeWindow()->makeKeyAndVisible();
+  });
+}
+
+void log(void*, const char* line) { platform::systemLog(line); }
+
+void finish(void*, int exitCode) {
+  if (exitCode == 0) {
+    platform::MainLoop::main().quit();
+    return;
+  }
+  std::fflush(nullptr);
+  std::_Exit(exitCode);
+}
+
+}  // namespace
+
+const UnityHostTable* UnityRuntimeHost::table() {
+  static const UnityHostTable kTable = {
+      .context = nullptr,
+      .callClassOperation = callClassOperation,
+      .postDeviceEvent = postDeviceEvent,
+      .createWindow = createWindow,
+      .showWindow = showWindow,
+      .log = log,
+      .finish = finish,
+  };
+  return &kTable;
+}

@@ -1,0 +1,123 @@
+#include "host/ZQSDK_UnityFramework.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include "host/UnityRuntimeFramework.h"
+#include "host/UnityRuntimeHost.h"
+#include "host/ZQSDK_ProcessArguments.h"
+#include "platform/Bundle.h"
+#include "platform/Format.h"
+#include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
+#include "platform/Window.h"
+
+// The host executable's own image header (the linker's symbol at the start of its image).
+extern "C" const char __executable_start[];
+
+namespace {
+
+constexpr char kFrameworkFolder[] = "/Frameworks/UnityFramework.framework";
+constexpr char kDefaultExecutable[] = "UnityFramework";
+
+// Opens the runtime library of the framework bundle at `path`, once per process: dlopen of a
+// library already open hands back the same handle.
+void* loadFrameworkBundle(const std::string& path) {
+  const std::optional<platform::Bundle> bundle = platform::Bundle::atPath(path);
+  if (!bundle) return nullptr;
+  const std::string executable = bundle->infoValue("CFBundleExecutable").textOr(kDefaultExecutable);
+  if (executable.empty() || executable.find('/') != std::string::npos) return nullptr;
+  return dlopen((path + "/" + executable).c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+// The argument vector the entry stored as "%p" text, accepted only when it is this process's
+// own; anything else (a value left from an earlier run, damaged text) gives no arguments.
+char** storedArgumentVector() {
+  const std::string text = platform::UserDefaults::standard().object("argv").textOr();
+  void* pointer = nullptr;
+  if (std::sscanf(text.c_str(), "%p", &pointer) != 1) return nullptr;
+  char** argv = static_cast<char**>(pointer);
+  if (argv == nullptr || argv != ZQSDK_ProcessArguments::argv()) {
+    platform::systemLog("Unity: no process arguments of this run, starting without");
+    return nullptr;
+  }
+  return argv;
+}
+
+}  // namespace
+
+ZQSDK_UnityFramework& ZQSDK_UnityFramework::ShareInstance() {
+  static ZQSDK_UnityFramework* const instance = new ZQSDK_UnityFramework();
+  return *instance;
+}
+
+ZQSDK_UnityFramework::ZQSDK_UnityFramework() {
+  listener_.context = this;
+  listener_.unityDidQuit = [](void* context) {
+    static_cast<ZQSDK_UnityFramework*>(context)->unityDidQuit(platform::Value());
+  };
+}
+
+std::shared_ptr<UnityRuntimeFramework> ZQSDK_UnityFramework::ufw() const {
+  std::lock_guard lock(mutex_);
+  return ufw_;
+}
+
+void ZQSDK_UnityFramework::setUfw(std::shared_ptr<UnityRuntimeFramework> ufw) {
+  std::lock_guard lock(mutex_);
+  ufw_ = std::move(ufw);
+}
+
+bool ZQSDK_UnityFramework::unityIsInitialized() const {
+  const std::shared_ptr<UnityRuntimeFramework> framework = ufw();
+  return framework != nullptr && framework->appController() != nullptr;
+}
+
+void ZQSDK_UnityFramework::initUnity() {
+  if (unityIsInitialized()) return;
+
+  void* library = loadFrameworkBundle(platform::Bundle::main().path() + kFrameworkFolder);
+  std::shared_ptr<UnityRuntimeFramework> framework = UnityRuntimeFramework::instanceFromLibrary(library);
+  if (framework == nullptr) return;
+  if (framework->appController() == nullptr) framework->setExecuteHeader(__executable_start);
+  setUfw(framework);
+  framework->setDataBundleId(UNITY_RUNTIME_BUNDLE_IDENTIFIER);
+  framework->registerFrameworkListener(&listener_);
+
+  platform::UserDefaults& defaults = platform::UserDefaults::standard();
+  char** argv = storedArgumentVector();
+  const int argc = argv != nullptr ? static_cast<int>(defaults.object("argc").integerValue()) : 0;
+  const platform::Value launchOptions = defaults.object("launchOptions");
+  framework->runEmbedded(argc, argv, launchOptions, UnityRuntimeHost::table());
+}
+
+void ZQSDK_UnityFramework::showUnityView() {
+  if (!unityIsInitialized()) platform::systemLog("Unity 还未初始化");
+  if (const std::shared_ptr<UnityRuntimeFramework> framework = ufw()) framework->showUnityWindow();
+}
+
+void ZQSDK_UnityFramework::showNativeViewWithWindow(const std::shared_ptr<platform::Window>& window) {
+  if (window != nullptr) window->makeKeyAndVisible();
+}
+
+void ZQSDK_UnityFramework::unityDidUnload(const platform::Value&,
+                                          const std::shared_ptr<platform::Window>& window) {
+  platform::systemLog(platform::format("========== %s ============", __func__));
+  showNativeViewWithWindow(window);
+  if (const std::shared_ptr<UnityRuntimeFramework> framework = ufw()) {
+    framework->unregisterFrameworkListener(&listener_);
+  }
+  setUfw(nullptr);
+}
+
+void ZQSDK_UnityFramework::unityDidQuit(const platform::Value&) {
+  platform::systemLog(platform::format("========== %s ============", __func__));
+}
+
+void ZQSDK_UnityFramework::sendMesToUnityWithUnObj(const std::string& unObj, const std::string& unFun,
+                                                   const std::string& value) {
+  const std::shared_ptr<UnityRuntimeFramework> framework = ShareInstance().ufw();
+  if (framework == nullptr) return;
+  framework->sendMessageToGameObject(unObj.c_str(), unFun.c_str(), value.c_str());
+}

@@ -1,0 +1,75 @@
+#include "kits/FacebookLogin.h"
+
+#include <utility>
+
+#include "kits/FacebookKit.h"
+#include "platform/Device.h"
+#include "platform/MainLoop.h"
+
+namespace kits {
+namespace {
+
+struct CurrentToken {
+  std::mutex mutex;
+  std::optional<FacebookAccessToken> token;  // guarded by mutex
+};
+
+CurrentToken& current() {
+  static CurrentToken* instance = new CurrentToken;
+  return *instance;
+}
+
+}  // namespace
+
+FacebookLoginManager::FacebookLoginManager() : recorder_(std::string(kFacebookKitName)) {}
+
+void FacebookLoginManager::logOut() {
+  {
+    std::lock_guard lock(current().mutex);
+    current().token.reset();
+  }
+  recorder_.record("logOut");
+}
+
+void FacebookLoginManager::logIn(const std::shared_ptr<platform::ViewController>& viewController,
+                                 const FacebookLoginConfiguration& configuration,
+                                 Completion completion) {
+  const platform::Value script = platform::Device::current().setting("facebookLogin");
+  FacebookLoginResult result;
+  std::optional<KitError> error;
+  std::string outcome;
+  if (const platform::Value& scriptedError = script["error"]; scriptedError.isDictionary()) {
+    error = KitError::fromScript(std::string(kFacebookErrorDomain), scriptedError);
+    outcome = "error";
+  } else if (!script.isDictionary() || script["cancel"].boolValue()) {
+    result.isCancelled = true;
+    outcome = "cancel";
+  } else {
+    result.token = FacebookAccessToken{script["accessToken"].textOr(), script["userID"].textOr()};
+    if (script["authenticationToken"].isText()) {
+      result.authenticationToken = FacebookAuthenticationToken{
+          *script["authenticationToken"].text(), configuration.nonce};
+    }
+    std::lock_guard lock(current().mutex);
+    current().token = result.token;
+    outcome = "success";
+  }
+  platform::Array permissions(configuration.permissions.begin(), configuration.permissions.end());
+  recorder_.record("logIn", {{"permissions", std::move(permissions)},
+                             {"tracking", static_cast<int>(configuration.tracking)},
+                             {"nonce", configuration.nonce},
+                             {"viewController", viewController != nullptr},
+                             {"outcome", outcome}});
+  if (!completion) return;
+  platform::MainLoop::main().post(
+      [completion = std::move(completion), result = std::move(result), error = std::move(error)] {
+        completion(result, error);
+      });
+}
+
+std::optional<FacebookAccessToken> FacebookLoginManager::currentAccessToken() {
+  std::lock_guard lock(current().mutex);
+  return current().token;
+}
+
+}  // namespace kits

@@ -1,0 +1,167 @@
+#include "kits/SupportKit.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/Device.h"
+#include "platform/SystemLog.h"
+
+namespace kits {
+namespace {
+
+bool isBlank(const std::optional<std::string>& text) {
+  return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+SupportKit& SupportKit::shared() {
+  static SupportKit* kit = new SupportKit();
+  return *kit;
+}
+
+SupportKit::SupportKit() : recorder_("support"), queue_("kits.support") {}
+
+void SupportKit::debugLog(const std::string& line) const {
+  bool logging;
+  {
+    std::lock_guard lock(mutex_);
+    logging = logging_;
+  }
+  if (logging) platform::systemLog("SupportKit | " + line);
+}
+
+void SupportKit::init(const std::optional<std::string>& apiKey,
+                      const std::optional<std::string>& domainName,
+                      const std::optional<std::string>& appId) {
+  const bool ready = !isBlank(apiKey) && !isBlank(domainName) && !isBlank(appId);
+  {
+    std::lock_guard lock(mutex_);
+    started_ = true;
+    ready_ = ready;
+  }
+  recorder_.record("init", {{"apiKey", isBlank(apiKey) ? "" : "<hidden>"},
+                            {"domain", domainName.value_or("")},
+                            {"appId", appId.value_or("")},
+                            {"ready", ready}});
+  if (!ready) {
+    platform::systemLog("SupportKit: init needs an API key, a domain and an app id; not ready");
+    return;
+  }
+  queue_.async([this] {
+    SupportInitializedCallback callback;
+    {
+      std::lock_guard lock(mutex_);
+      if (!ready_) return;
+      callback = onInitialized_;
+    }
+    debugLog("ready");
+    if (callback) callback();
+  });
+}
+
+void SupportKit::setOnInitializedCallback(SupportInitializedCallback callback) {
+  std::lock_guard lock(mutex_);
+  onInitialized_ = callback;
+}
+
+void SupportKit::enableLogging(bool enabled) {
+  {
+    std::lock_guard lock(mutex_);
+    logging_ = enabled;
+  }
+  recorder_.record("enableLogging", {{"enabled", enabled}});
+}
+
+void SupportKit::setOnSpecificUrlClickedCallback(SupportSpecificUrlCallback callback) {
+  std::lock_guard lock(mutex_);
+  onSpecificUrl_ = callback;
+}
+
+void SupportKit::startUnreadMessageCountPolling(SupportUnreadCountCallback callback) {
+  uint64_t run;
+  {
+    std::lock_guard lock(mutex_);
+    if (!ready_) return;
+    onUnreadCount_ = callback;
+    run = ++pollRun_;
+  }
+  recorder_.record("startUnreadMessageCountPolling");
+  queue_.async([this, run] { poll(run); });
+}
+
+void SupportKit::poll(uint64_t run) {
+  SupportUnreadCountCallback callback;
+  {
+    std::lock_guard lock(mutex_);
+    if (run != pollRun_) return;
+    callback = onUnreadCount_;
+  }
+  const int count = static_cast<int>(
+      platform::Device::current().setting("supportUnreadCount").integerValue());
+  debugLog("unread messages: " + std::to_string(count));
+  if (callback) callback(count);
+  queue_.asyncAfter(kUnreadPollSeconds, [this, run] { poll(run); });
+}
+
+void SupportKit::updateUserInfo(const SupportUserConfig& config) {
+  platform::Dictionary arguments{{"userId", config.userId},
+                                 {"userName", config.userName},
+                                 {"serverId", config.serverId}};
+  if (config.tags) arguments.set("tags", platform::Array(config.tags->begin(), config.tags->end()));
+  recorder_.record("updateUserInfo", arguments);
+  debugLog("user information updated");
+}
+
+void SupportKit::show(const SupportApiConfig& config) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!started_) throw std::logic_error("SupportKit: show() before init()");
+  }
+  recorder_.record("show",
+                   {{"entranceId", config.entranceId}, {"welcomeMessage", config.welcomeMessage}});
+  debugLog("support screen of entrance " + config.entranceId);
+}
+
+void SupportKit::updateSDKLanguage(const std::string& language) {
+  recorder_.record("updateSDKLanguage", {{"language", language}});
+  debugLog("language " + language);
+}
+
+bool SupportKit::clickSpecificUrlForTesting(std::optional<std::string> url) {
+  {
+    std::lock_guard lock(mutex_);
+    if (onSpecificUrl_ == nullptr) return false;
+  }
+  platform::Dictionary arguments;
+  if (url) arguments.set("url", *url);
+  recorder_.record("specificUrlClicked", arguments);
+  queue_.async([this, url = std::move(url)] {
+    SupportSpecificUrlCallback callback;
+    {
+      std::lock_guard lock(mutex_);
+      callback = onSpecificUrl_;
+    }
+    if (callback) callback(url ? url->c_str() : nullptr);
+  });
+  return true;
+}
+
+std::thread::id SupportKit::callbackThreadForTesting() {
+  std::thread::id id;
+  queue_.sync([&id] { id = std::this_thread::get_id(); });
+  return id;
+}
+
+void SupportKit::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  started_ = false;
+  ready_ = false;
+  logging_ = true;
+  pollRun_ = 0;
+  onInitialized_ = nullptr;
+  onSpecificUrl_ = nullptr;
+  onUnreadCount_ = nullptr;
+}
+
+}  // namespace kits

@@ -1,0 +1,158 @@
+#include "kits/VKSdk.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/MainLoop.h"
+
+namespace kits {
+namespace {
+
+std::optional<VKAccessToken> tokenOf(const platform::Value& script) {
+  if (!script.isDictionary() || !script["access_token"].isText()) return std::nullopt;
+  return VKAccessToken{*script["access_token"].text(), script["user_id"].textOr()};
+}
+
+platform::Array arrayOf(const std::vector<std::string>& texts) {
+  return platform::Array(texts.begin(), texts.end());
+}
+
+}  // namespace
+
+VKSdk& VKSdk::shared() {
+  static VKSdk* sdk = new VKSdk();
+  return *sdk;
+}
+
+std::string VKSdk::apiVersion() { return "5.131"; }
+
+VKSdk::VKSdk() : recorder_("vk") {}
+
+void VKSdk::initialize(const std::string& appId) {
+  std::lock_guard lock(mutex_);
+  appId_ = appId;
+  recorder_.record("initialize", {{"appId", appId}});
+}
+
+bool VKSdk::isInitialized() const {
+  std::lock_guard lock(mutex_);
+  return !appId_.empty();
+}
+
+void VKSdk::registerDelegate(const std::shared_ptr<VKSdkDelegate>& delegate) {
+  std::lock_guard lock(mutex_);
+  const bool known = std::any_of(delegates_.begin(), delegates_.end(), [&](const auto& weak) {
+    return weak.lock() == delegate;
+  });
+  if (!known) delegates_.push_back(delegate);
+}
+
+void VKSdk::wakeUpSession(const std::vector<std::string>& permissions,
+                          WakeUpCompletion completion) {
+  VKAuthorizationState state = VKAuthorizationState::kInitialized;
+  std::optional<KitError> error;
+  {
+    std::lock_guard lock(mutex_);
+    if (appId_.empty()) {
+      state = VKAuthorizationState::kUnknown;
+      error = KitError{std::string(kVKErrorDomain), 1, "VKSdk is not initialized"};
+    } else if (accessTokenLocked()) {
+      state = VKAuthorizationState::kAuthorized;
+    } else if ((error = KitError::fromScript(std::string(kVKErrorDomain),
+                                             platform::Device::current().setting("vkWakeUpError")))) {
+      state = VKAuthorizationState::kError;
+    }
+    recorder_.record("wakeUpSession",
+                     {{"permissions", arrayOf(permissions)}, {"state", static_cast<int64_t>(state)}});
+  }
+  if (!completion) return;
+  platform::MainLoop::main().post(
+      [completion = std::move(completion), state, error] { completion(state, error); });
+}
+
+void VKSdk::authorize(const std::vector<std::string>& permissions) {
+  const platform::Value script = platform::Device::current().setting("vkAuthorization");
+  std::string outcome;
+  std::function<void(VKSdkDelegate&)> call;
+  if (script["userAuthorizationFailed"].boolValue()) {
+    outcome = "userAuthorizationFailed";
+    call = [](VKSdkDelegate& delegate) { delegate.vkSdkUserAuthorizationFailed(); };
+  } else {
+    VKAuthorizationResult result;
+    if (std::optional<VKAccessToken> token = tokenOf(script)) {
+      result.token = token;
+      result.state = VKAuthorizationState::kAuthorized;
+      outcome = "success";
+    } else if (script["error"].isDictionary()) {
+      result.error = KitError::fromScript(std::string(kVKErrorDomain), script["error"]);
+      result.state = VKAuthorizationState::kError;
+      outcome = "error";
+    } else {
+      result.state = VKAuthorizationState::kInitialized;
+      outcome = "cancel";
+    }
+    call = [result](VKSdkDelegate& delegate) {
+      delegate.vkSdkAccessAuthorizationFinishedWithResult(result);
+    };
+    if (result.token) {
+      std::lock_guard lock(mutex_);
+      token_ = result.token;
+      loggedOut_ = false;
+    }
+  }
+  recorder_.record("authorize", {{"permissions", arrayOf(permissions)}, {"outcome", outcome}});
+  platform::MainLoop::main().post([this, call = std::move(call)] { tellDelegates(call); });
+}
+
+std::optional<VKAccessToken> VKSdk::accessToken() const {
+  std::lock_guard lock(mutex_);
+  return accessTokenLocked();
+}
+
+std::optional<VKAccessToken> VKSdk::accessTokenLocked() const {
+  if (token_) return token_;
+  if (loggedOut_) return std::nullopt;
+  return tokenOf(platform::Device::current().setting("vkStoredLogin"));
+}
+
+bool VKSdk::vkAppMayBeInstalled() const {
+  return platform::Application::shared().canOpenURL(platform::Url{"vkauthorize://authorize"});
+}
+
+void VKSdk::forceLogout() {
+  std::lock_guard lock(mutex_);
+  token_.reset();
+  loggedOut_ = true;
+  recorder_.record("forceLogout");
+}
+
+bool VKSdk::processOpenURL(const platform::Url& url, const std::string& sourceApplication) {
+  std::lock_guard lock(mutex_);
+  const bool handled = !appId_.empty() && url.text.starts_with("vk" + appId_ + "://");
+  recorder_.record("processOpenURL",
+                   {{"url", url.text}, {"sourceApplication", sourceApplication}, {"handled", handled}});
+  return handled;
+}
+
+void VKSdk::tellDelegates(const std::function<void(VKSdkDelegate&)>& call) const {
+  std::vector<std::shared_ptr<VKSdkDelegate>> live;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& weak : delegates_) {
+      if (auto delegate = weak.lock()) live.push_back(std::move(delegate));
+    }
+  }
+  for (const auto& delegate : live) call(*delegate);
+}
+
+void VKSdk::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  appId_.clear();
+  delegates_.clear();
+  token_.reset();
+  loggedOut_ = false;
+}
+
+}  // namespace kits

@@ -1,0 +1,104 @@
+// The stores kept of order records in the key-value cache, and the reset of the purchase state.
+
+#include <mutex>
+
+#include "sdk/core/ZQCache.h"
+#include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/core/ZQSDK_Tool.h"
+#include "sdk/pay/ZQOrderModel.h"
+
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+
+constexpr char kUnverifiedOrdersKey[] = "kOrderVerifyCache_0827_01";
+constexpr char kLastOrderKey[] = "CACHE_LastOrder";
+
+// The process's unverified orders, read from the cache on first use.
+struct UnverifiedOrders {
+  std::mutex mutex;
+  bool loaded = false;  // guarded by mutex
+  Dictionary orders;    // guarded by mutex; SDK order id -> record value
+
+  // Requires mutex.
+  Dictionary& loadedOrders() {
+    if (!loaded) {
+      orders.clear();
+      const Value cached = ZQCache::dataForKey(kUnverifiedOrdersKey);
+      if (const Dictionary* entries = cached.dictionary()) {
+        for (const auto& [orderID, order] : *entries) {
+          if (ZQOrderModel::fromValue(order)) orders.set(orderID, order);
+        }
+      }
+      loaded = true;
+    }
+    return orders;
+  }
+
+  // Requires mutex.
+  void writeBack() { ZQCache::saveData(orders, kUnverifiedOrdersKey); }
+};
+
+UnverifiedOrders& unverifiedOrders() {
+  static UnverifiedOrders* const instance = new UnverifiedOrders;
+  return *instance;
+}
+
+}  // namespace
+
+Dictionary ZQOrderModel::getUnVerifyOrders() {
+  UnverifiedOrders& store = unverifiedOrders();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  return store.loadedOrders();
+}
+
+void ZQOrderModel::addUnFinishOrders(const ZQOrderModel& order) {
+  if (ZQSDK_Tool::isEmpty(order.orderID_ ? Value(*order.orderID_) : Value())) return;
+  UnverifiedOrders& store = unverifiedOrders();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  store.loadedOrders().set(*order.orderID_, order.encodeWithCoder());
+  store.writeBack();
+}
+
+void ZQOrderModel::addUnFinishOrders(const Value& order) {
+  if (order.isDictionary()) {
+    addUnFinishOrders(creatWithDic(order));
+  } else if (std::optional<ZQOrderModel> record = fromValue(order)) {
+    addUnFinishOrders(*record);
+  }
+}
+
+void ZQOrderModel::removeUnFinishOrders(const std::optional<std::string>& orderID) {
+  if (!orderID) return;
+  UnverifiedOrders& store = unverifiedOrders();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  store.loadedOrders().erase(*orderID);
+  store.writeBack();
+}
+
+void ZQOrderModel::saveLastOrder(const ZQOrderModel& order) {
+  ZQCache::saveData(order.encodeWithCoder(), kLastOrderKey);
+}
+
+std::optional<ZQOrderModel> ZQOrderModel::getLastOrder() {
+  return fromValue(ZQCache::dataForKey(kLastOrderKey));
+}
+
+void ZQOrderModel::cleanFinishOrder() {
+  ZQSDKInfoModel& state = ZQSDKInfoModel::singleton();
+  state.setPaymentPrice(platform::Decimal(0));
+  state.setPay_receipt("");
+  state.setInfo_orderID("");
+  state.setApp_order_id("");
+  state.setTranction_id("");
+  state.setProductIdentifier("");
+  state.setLastOrder(Value());
+}
+
+void ZQOrderModel::resetForTesting() {
+  UnverifiedOrders& store = unverifiedOrders();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  store.loaded = false;
+  store.orders.clear();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the account tests share: a fresh device whose configuration signs for the publisher
+// simulator, the login and trace bases pointed at it, the channels and kits as in a fresh
+// process, a recorder of completion-handler calls, and the SDK step reports as the trace server
+// received them.
+// Not thread-safe: use it on the test thread.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Value.h"
+#include "sdk/account/ZQSDK_CompletionHandler.h"
+#include "tests/account/LogCapture.h"
+#include "tests/support/PublisherSim.h"
+#include "tests/support/TestDevice.h"
+
+namespace accounttest {
+
+inline constexpr char kStepPath[] = "/api/game_trace/sdk_step_report";
+
+// The configuration of the tests' app: the simulator's credentials and every channel's keys.
+platform::Dictionary baseConfiguration();
+
+// Resets the channels, kits, report caches and Game Center player, as in a fresh process.
+void resetProcessState();
+
+// Collects the calls of a completion handler, which stays valid however long it is kept.
+class HandlerCalls {
+ public:
+  struct Call {
+    bool success = false;
+    platform::Dictionary result;
+  };
+
+  ZQSDK_CompletionHandler handler();
+  const std::vector<Call>& calls() const { return *calls_; }
+  size_t count() const { return calls_->size(); }
+  // Pumps the main loop until `n` calls have arrived (5 s real-time bound); true when they have.
+  bool waitFor(size_t n = 1) const;
+  const Call& last() const { return calls_->back(); }
+
+ private:
+  std::shared_ptr<std::vector<Call>> calls_ = std::make_shared<std::vector<Call>>();
+};
+
+class AccountTest : public ::testing::Test {
+ protected:
+  explicit AccountTest(const platform::Dictionary& configuration = baseConfiguration());
+  ~AccountTest() override;
+
+  // Every SDK step report received so far, oldest first, once there are at least `count`.
+  std::vector<platform::Dictionary> steps(size_t count = 0) const;
+  // The step numbers received so far, once `last` is among them (5 s bound).
+  std::vector<int64_t> stepsUntil(int64_t last) const;
+  // The reports of `step` received so far, once there are at least `atLeast` (5 s bound).
+  std::vector<platform::Dictionary> reportsOfStep(int64_t step, size_t atLeast = 1) const;
+  // The "extend" of the first report of `step`, once it has arrived; absent when none came.
+  platform::Value extendOfStep(int64_t step) const;
+
+  TestDevice testDevice;
+  PublisherSim sim;
+};
+
+}  // namespace accounttest

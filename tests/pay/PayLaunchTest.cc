@@ -1,0 +1,146 @@
+// Purchases that span launches, each launch a process of its own on the same device folder: a
+// transaction left open when the app quit, and the failure count of a stored order.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/AppStoreTransactionStore.h"
+#include "platform/Bundle.h"
+#include "platform/Clock.h"
+#include "platform/Device.h"
+#include "platform/Json.h"
+#include "platform/MainLoop.h"
+#include "sdk/net/ZQPhpHeartbeat.h"
+#include "sdk/pay/ZQOrderModel.h"
+#include "tests/pay/PayTestSupport.h"
+#include "tests/support/Pump.h"
+
+namespace paytest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+
+std::string environmentText(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+size_t outcomeCount(const std::vector<Message>& messages) {
+  size_t count = 0;
+  for (const Message& message : messages) count += message.type != 3105 ? 1 : 0;
+  return count;
+}
+
+// One launch of the app, run by PayTest::runLaunch() in a process of its own; skipped when run
+// with the other cases. The settings come from PAY_LAUNCH_* environment variables.
+TEST(PayLaunch, OneLaunchOfTheApp) {
+  const std::string device = environmentText("PAY_LAUNCH_DEVICE");
+  if (device.empty()) GTEST_SKIP() << "run by the restart cases in a process of its own";
+
+  platform::ManualClock clock;
+  platform::ScopedClockOverride clockOverride(clock);
+  platform::MainLoop::main().bindToCurrentThread();
+  platform::Device& simulated = platform::Device::open(device);
+  platform::Bundle::setMainPathForTesting(environmentText("PAY_LAUNCH_BUNDLE"));
+  simulated.setSettingForTesting("appStoreKey", environmentText("PAY_LAUNCH_STORE_KEY"));
+  simulated.setSettingForTesting("appStoreSheet", environmentText("PAY_LAUNCH_SHEET"));
+  const std::string server = environmentText("PAY_LAUNCH_SERVER");
+  ZQPhpHeartbeat& servers = ZQPhpHeartbeat::shareInstance();
+  servers.setO_loginUrl(server);
+  servers.setO_payUrl(server);
+  servers.setO_traceUrl(server);
+  auto recorder = std::make_shared<MessageRecorder>();
+  ZQPublicSDK::singleton().setDelegate(recorder);
+
+  {
+    ZQAppleBiz biz;
+    if (environmentText("PAY_LAUNCH_REVERIFY") == "1") biz.dealFinishOrders("", "VERITY");
+    const size_t outcomes = std::stoul(environmentText("PAY_LAUNCH_OUTCOMES"));
+    EXPECT_TRUE(pumpUntil([&] { return outcomeCount(recorder->messages()) >= outcomes; }));
+    // The App Store's last callbacks (the finish of a purchase) run out before the quit.
+    drainAppStore();
+  }
+
+  std::ofstream output(environmentText("PAY_LAUNCH_OUTPUT"), std::ios::trunc);
+  for (const Message& message : recorder->messages()) {
+    output << platform::json::writeCompact(Dictionary{{"type", message.type},
+                                                      {"payload", message.payload}})
+                  .value_or("{}")
+           << "\n";
+  }
+  ZQPublicSDK::singleton().setDelegate(nullptr);
+}
+
+class PayRestartTest : public PayTest {};
+
+TEST_F(PayRestartTest, TransactionLeftOpenIsVerifiedAtTheNextLaunch) {
+  setSetting("appStoreSheet", "hold");
+  ASSERT_TRUE(createOrder(gameOrder("game-7")).success);
+  ASSERT_TRUE(messages->waitFor(3105, 2));  // step 0, then purchasing
+  const std::optional<ZQOrderModel> snapshot = ZQOrderModel::getLastOrder();
+  ASSERT_TRUE(snapshot);
+  const std::string orderID = snapshot->order_id().value_or("");
+  // The app quits with the payment sheet open.
+  biz.reset();
+  drainAppStore();
+
+  const std::optional<std::vector<Message>> launch = runLaunch(1, false);
+  ASSERT_TRUE(launch);
+  ASSERT_FALSE(launch->empty());
+  const Message& outcome = launch->back();
+  EXPECT_EQ(outcome.type, 3101);
+  const Value& summary = outcome.payload["result"];
+  EXPECT_EQ(summary["sdk_order_id"], Value(orderID));
+  EXPECT_EQ(summary["app_order_id"], Value("game-7"));
+  EXPECT_EQ(summary["payment"], Value("0.99"));
+  EXPECT_EQ(summary["payment_code"], Value("USD"));
+  EXPECT_EQ(summary["userID"], Value(userID));
+  EXPECT_EQ(simOrder(orderID)["verified"].boolValue(), true);
+  EXPECT_EQ(simOrder(orderID)["transaction_id"], summary["order_id"]);
+  EXPECT_TRUE(
+      platform::AppStoreTransactionStore(testDevice.deviceFolder()).load().entries.empty());
+}
+
+TEST_F(PayRestartTest, FailureCountSurvivesRestartsUntilTheSixthVerdict) {
+  // Every verification of this case is refused by the pay server.
+  sim.armFault({{"path", kVerifyPath}, {"mode", "code"}, {"code", 21002}, {"count", 100}});
+  const HandlerCalls::Call created = createOrder(gameOrder());
+  ASSERT_TRUE(created.success);
+  const std::string orderID = created.result["result"]["order_id"].textOr();
+  ASSERT_TRUE(messages->waitFor(3103));
+  ASSERT_EQ(storedOrder(orderID).record()->fields["failTimes"], Value(1));
+  biz.reset();
+
+  for (int failures = 2; failures <= 5; ++failures) {
+    SCOPED_TRACE(failures);
+    const std::optional<std::vector<Message>> launch = runLaunch(1, true);
+    ASSERT_TRUE(launch);
+    EXPECT_EQ(launch->back().type, 3103);
+    ASSERT_TRUE(storedOrder(orderID).isRecord());
+    EXPECT_EQ(storedOrder(orderID).record()->fields["failTimes"], Value(failures));
+  }
+  // A launch without network counts nothing.
+  sim.armFault({{"path", kVerifyPath}, {"mode", "drop"}, {"count", 2}});
+  const std::optional<std::vector<Message>> offline = runLaunch(1, true);
+  ASSERT_TRUE(offline);
+  EXPECT_EQ(offline->back().payload["msg"], Value("网络异常"));
+  EXPECT_EQ(storedOrder(orderID).record()->fields["failTimes"], Value(5));
+
+  sim.armFault({{"path", kVerifyPath}, {"mode", "code"}, {"code", 21002}, {"count", 100}});
+  const std::optional<std::vector<Message>> sixth = runLaunch(1, true);
+  ASSERT_TRUE(sixth);
+  EXPECT_EQ(sixth->back().type, 3103);
+  EXPECT_TRUE(storedOrder(orderID).isAbsent());
+
+  // With nothing stored, a launch's re-verification sends nothing.
+  const std::optional<std::vector<Message>> empty = runLaunch(0, true);
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+}
+
+}  // namespace
+}  // namespace paytest

@@ -1,0 +1,257 @@
+#include "tests/pay/PayTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "platform/AppStoreDelivery.h"
+#include "platform/AppStoreProductsRequest.h"
+#include "platform/AppStoreSheet.h"
+#include "platform/Json.h"
+#include "platform/KeyValueStore.h"
+#include "platform/MainLoop.h"
+#include "sdk/core/ZQCache.h"
+#include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/net/ZQPhpHeartbeat.h"
+#include "sdk/pay/ZQOrderModel.h"
+#include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/Pump.h"
+
+namespace paytest {
+
+using platform::Dictionary;
+using platform::Value;
+
+Dictionary baseConfiguration() {
+  return {{"app_id", PublisherSim::kAppId},
+          {"app_secret", PublisherSim::kAppSecret},
+          {"ip_app_id", PublisherSim::kToolAppId},
+          {"ip_secret", PublisherSim::kToolSecret},
+          {"sign_prefix", PublisherSim::kSignPrefix},
+          {"game_id", "g-7"}};
+}
+
+PublisherSimOptions simOptions() {
+  PublisherSimOptions options;
+  options.extraConfig.set(
+      "sim_products",
+      platform::Array{Dictionary{{"pay_product_id", kGems60}, {"product_id", "gems_60"}},
+                      Dictionary{{"pay_product_id", kGems300}, {"product_id", "gems_300"}},
+                      Dictionary{{"pay_product_id", kGems980}, {"product_id", "gems_980"}}});
+  return options;
+}
+
+Dictionary gameOrder(const std::string& appOrderID) {
+  return {{"server_id", "s-1"},   {"role_id", "role-9"},
+          {"extension", "ext"},   {"pay_type", "apple"},
+          {"sdk_pay_id", "pay-3"}, {"product_id", "gems_60"},
+          {"app_order_id", appOrderID}, {"callback_url", "https://game.example/paid"}};
+}
+
+void MessageRecorder::receivedMessage(const Dictionary& message, int64_t type) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  messages_.push_back({message, type});
+}
+
+std::vector<Message> MessageRecorder::messages() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return messages_;
+}
+
+std::vector<int64_t> MessageRecorder::types() const {
+  std::vector<int64_t> types;
+  for (const Message& message : messages()) types.push_back(message.type);
+  return types;
+}
+
+std::optional<Message> MessageRecorder::waitFor(int64_t type, size_t count) const {
+  std::optional<Message> found;
+  pumpUntil([&] {
+    size_t seen = 0;
+    for (const Message& message : messages()) {
+      if (message.type == type && ++seen == count) {
+        found = message;
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+bool MessageRecorder::waitForCount(size_t count) const {
+  return pumpUntil([&] { return messages().size() >= count; });
+}
+
+ZQSDK_CompletionHandler HandlerCalls::handler() const {
+  return [shared = shared_](bool success, const Dictionary& result) {
+    std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->calls.push_back({success, result});
+  };
+}
+
+std::vector<HandlerCalls::Call> HandlerCalls::calls() const {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  return shared_->calls;
+}
+
+bool HandlerCalls::waitFor(size_t count) const {
+  return pumpUntil([&] { return calls().size() >= count; });
+}
+
+HandlerCalls::Call HandlerCalls::last() const {
+  const std::vector<Call> all = calls();
+  return all.empty() ? Call{} : all.back();
+}
+
+void resetPurchaseProcessState() {
+  platform::AppStoreSheet::shared().resetForTesting();
+  platform::AppStoreProductsRequest::resetForTesting();
+  ZQOrderModel::resetForTesting();
+  ZQOrderModel::cleanFinishOrder();
+  ZQSDKInfoModel::singleton().setPaymentCode(Value());
+  ZQAnalyticsBiz::resetForTesting();
+}
+
+void drainAppStore() {
+  platform::AppStoreDelivery::shared().releaseForTesting();
+  platform::AppStoreDelivery::shared().storeQueue().sync([] {});
+  platform::MainLoop::main().runUntilIdle();
+}
+
+PayTest::PayTest(PublisherSimOptions options) : sim(std::move(options)) {
+  testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist",
+                              baseConfiguration());
+  setSetting("appStoreKey", sim.storeKey());
+  ZQPhpHeartbeat& servers = ZQPhpHeartbeat::shareInstance();
+  servers.setO_loginUrl(sim.baseUrl());
+  servers.setO_payUrl(sim.baseUrl());
+  servers.setO_traceUrl(sim.baseUrl());
+  resetPurchaseProcessState();
+
+  // A logged-in player: orders need the login token.
+  const Value account = sim.post("/api/user/account/guestLogin", {{"imei", "pay-device"}});
+  const Value login =
+      sim.post("/api/user/login", {{"account_token", account["result"]["account_token"]}});
+  userID = login["result"]["user_id"].textOr();
+  ZQCache::saveToken(login["result"]["token"].textOr());
+  ZQSDKInfoModel::singleton().setUserID(userID);
+
+  ZQPublicSDK::singleton().setDelegate(messages);
+  biz = std::make_unique<ZQAppleBiz>();
+}
+
+PayTest::~PayTest() {
+  biz.reset();
+  drainAppStore();
+  ZQPublicSDK::singleton().setDelegate(nullptr);
+  resetPurchaseProcessState();
+}
+
+void PayTest::setSetting(std::string key, Value value) {
+  testDevice.device().setSettingForTesting(std::move(key), std::move(value));
+}
+
+HandlerCalls::Call PayTest::createOrder(const Dictionary& order, bool subscribe) {
+  HandlerCalls calls;
+  biz->createOrderWithDic(order, subscribe, calls.handler());
+  EXPECT_TRUE(calls.waitFor()) << "no creation answer";
+  return calls.last();
+}
+
+Value PayTest::storedOrder(const std::string& orderID) const {
+  platform::KeyValueStore fresh(ZQCache::getYY()->path());
+  return fresh.get(kUnverifiedOrdersKey)[orderID];
+}
+
+Value PayTest::simOrder(const std::string& orderID) const {
+  for (const Value& order : sim.orders()) {
+    if (order["order_id"] == Value(orderID)) return order;
+  }
+  return {};
+}
+
+std::vector<int64_t> PayTest::stepsUntil(int64_t last) const {
+  std::vector<int64_t> numbers;
+  pumpUntil([&] {
+    numbers.clear();
+    for (const Value& report : sim.traces(kStepPath)) {
+      numbers.push_back(report["params"]["step"].integerValue());
+    }
+    return std::find(numbers.begin(), numbers.end(), last) != numbers.end();
+  });
+  return numbers;
+}
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+}  // namespace
+
+std::optional<std::vector<Message>> PayTest::runLaunch(size_t outcomes, bool reverify,
+                                                       const std::string& sheet) const {
+  const std::string folder = TestDevice::makeTemporaryFolder();
+  const std::string output = folder + "/messages.jsonl";
+  const std::string log = folder + "/launch.log";
+  const std::vector<std::string> settings = {
+      "PAY_LAUNCH_DEVICE=" + testDevice.deviceFolder(),
+      "PAY_LAUNCH_BUNDLE=" + testDevice.bundlePath(),
+      "PAY_LAUNCH_SERVER=" + sim.baseUrl(),
+      "PAY_LAUNCH_STORE_KEY=" + sim.storeKey(),
+      "PAY_LAUNCH_OUTPUT=" + output,
+      "PAY_LAUNCH_OUTCOMES=" + std::to_string(outcomes),
+      "PAY_LAUNCH_REVERIFY=" + std::string(reverify ? "1" : "0"),
+      "PAY_LAUNCH_SHEET=" + (sheet.empty() ? std::string("buy") : sheet),
+  };
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
+  for (const std::string& setting : settings) environment.push_back(const_cast<char*>(setting.c_str()));
+  environment.push_back(nullptr);
+  std::string program = "/proc/self/exe";
+  std::string filter = "--gtest_filter=PayLaunch.OneLaunchOfTheApp";
+  char* arguments[] = {program.data(), filter.data(), nullptr};
+
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDOUT_FILENO);
+    ::dup2(fd, STDERR_FILENO);
+    ::execve(program.c_str(), arguments, environment.data());
+    _exit(127);
+  }
+  int status = 0;
+  const bool exited = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                      WEXITSTATUS(status) == 0;
+  std::optional<std::vector<Message>> received;
+  if (exited) {
+    received.emplace();
+    std::istringstream lines(readFile(output));
+    for (std::string line; std::getline(lines, line);) {
+      const Value entry = platform::json::parse(line);
+      const Dictionary* payload = entry["payload"].dictionary();
+      received->push_back({payload ? *payload : Dictionary(), entry["type"].integerValue()});
+    }
+  } else {
+    std::cout << "The launch failed; its output:\n" << readFile(log) << std::endl;
+  }
+  std::filesystem::remove_all(folder);
+  return received;
+}
+
+}  // namespace paytest

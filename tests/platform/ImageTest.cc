@@ -1,0 +1,63 @@
+#include "platform/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Base64.h"
+#include "tests/support/TestDevice.h"
+
+namespace platform {
+namespace {
+
+Data bytes(std::string_view text) { return Data(text.begin(), text.end()); }
+
+TEST(ImageTest, KnowsImagesByTheirSignature) {
+  using namespace std::string_view_literals;
+  EXPECT_EQ(Image::fromData(bytes("\x89PNG\r\n\x1a\n rest"sv))->format(), Image::Format::kPng);
+  EXPECT_EQ(Image::fromData(bytes("\xFF\xD8\xFF\xE0"sv))->format(), Image::Format::kJpeg);
+  EXPECT_EQ(Image::fromData(bytes("GIF89a..."sv))->format(), Image::Format::kGif);
+  EXPECT_EQ(Image::fromData(bytes("GIF88a..."sv)), nullptr);
+  EXPECT_EQ(Image::fromData(bytes("\x89PNG"sv)), nullptr);  // cut short
+  EXPECT_EQ(Image::fromData({}), nullptr);
+}
+
+TEST(ImageTest, FromFileReadsTheFile) {
+  const std::string folder = TestDevice::makeTemporaryFolder();
+  const std::string path = folder + "/icon.png";
+  std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\nIHDR";
+  auto image = Image::fromFile(path);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->data().size(), 12u);
+  EXPECT_EQ(Image::fromFile(folder + "/missing.png"), nullptr);
+  EXPECT_EQ(Image::fromFile(folder), nullptr);  // a folder is no image
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Base64Test, DecodesSkippingUnknownCharacters) {
+  const struct {
+    const char* text;
+    std::optional<std::string> decoded;
+  } cases[] = {
+      {"aGVsbG8=", "hello"},
+      {"aGVs\nbG8=", "hello"},
+      {" a G V s b G 8 ", "hello"},   // padding may be missing
+      {"aGVsbA==", "hell"},
+      {"aGVsbA==ignored", "hell"},    // nothing after the padding counts
+      {"*a#GVsbA", "hell"},
+      {"", ""},
+      {"aGVsb", std::nullopt},        // one character over whole bytes
+  };
+  for (const auto& c : cases) {
+    std::optional<Data> data = base64DecodeIgnoringUnknownCharacters(c.text);
+    ASSERT_EQ(data.has_value(), c.decoded.has_value()) << c.text;
+    if (data) {
+      EXPECT_EQ(std::string(data->begin(), data->end()), *c.decoded) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
