@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "host/SarvendelConsole.h"
 #include "platform/Application.h"
 #include "platform/Json.h"
 #include "platform/MainLoop.h"
@@ -142,6 +143,8 @@ void showWindow(void*) {
 
 void log(void*, const char* line) { platform::systemLog(line); }
 
+void report(void*, const char* line) { SarvendelConsole::report(line); }
+
 void finish(void*, int exitCode) {
   if (exitCode == 0) {
     platform::MainLoop::main().quit();
@@ -161,6 +164,7 @@ const UnityHostTable* UnityRuntimeHost::table() {
       .createWindow = createWindow,
       .showWindow = showWindow,
       .log = log,
+      .report = report,
       .finish = finish,
   };
   return &kTable;

@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
-
 #include "host/UnityRuntimeFramework.h"
 #include "host/UnityRuntimeHost.h"
 #include "host/ZQSDK_ProcessArguments.h"
@@ -29,20 +27,6 @@ void* loadFrameworkBundle(const std::string& path) {
   const std::string executable = bundle->infoValue("CFBundleExecutable").textOr(kDefaultExecutable);
   if (executable.empty() || executable.find('/') != std::string::npos) return nullptr;
   return dlopen((path + "/" + executable).c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-// The argument vector the entry stored as "%p" text, accepted only when it is this process's
-// own; anything else (a value left from an earlier run, damaged text) gives no arguments.
-char** storedArgumentVector() {
-  const std::string text = platform::UserDefaults::standard().object("argv").textOr();
-  void* pointer = nullptr;
-  if (std::sscanf(text.c_str(), "%p", &pointer) != 1) return nullptr;
-  char** argv = static_cast<char**>(pointer);
-  if (argv == nullptr || argv != ZQSDK_ProcessArguments::argv()) {
-    platform::systemLog("Unity: no process arguments of this run, starting without");
-    return nullptr;
-  }
-  return argv;
 }
 
 }  // namespace
@@ -85,8 +69,10 @@ void ZQSDK_UnityFramework::initUnity() {
   framework->setDataBundleId(UNITY_RUNTIME_BUNDLE_IDENTIFIER);
   framework->registerFrameworkListener(&listener_);
 
+  // The entry's arguments; an address this run did not store is never followed.
   platform::UserDefaults& defaults = platform::UserDefaults::standard();
-  char** argv = storedArgumentVector();
+  char** argv = ZQSDK_ProcessArguments::vectorFromText(defaults.object("argv").textOr());
+  if (argv == nullptr) platform::systemLog("Unity: no process arguments of this run, starting without");
   const int argc = argv != nullptr ? static_cast<int>(defaults.object("argc").integerValue()) : 0;
   const platform::Value launchOptions = defaults.object("launchOptions");
   framework->runEmbedded(argc, argv, launchOptions, UnityRuntimeHost::table());

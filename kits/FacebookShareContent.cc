@@ -14,7 +14,8 @@ struct Overloaded : Handlers... {
 template <typename... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
-bool hasScheme(const std::optional<platform::Url>& url, std::initializer_list<const char*> schemes) {
+bool hasScheme(const std::optional<platform::Url>& url,
+               std::initializer_list<const char*> schemes) {
   if (!url) return false;
   const std::string scheme = platform::urlScheme(*url);
   return std::any_of(schemes.begin(), schemes.end(),
@@ -74,7 +75,8 @@ platform::Dictionary describeShareContent(const FacebookShareContent& content) {
           },
           [](const FacebookSharePhotoContent& photos) {
             platform::Array list;
-            for (const FacebookSharePhoto& photo : photos.photos) list.push_back(describePhoto(photo));
+            for (const FacebookSharePhoto& photo : photos.photos)
+              list.push_back(describePhoto(photo));
             return platform::Dictionary{{"type", "photo"}, {"photos", std::move(list)}};
           },
           [](const FacebookShareVideoContent& video) {

@@ -47,9 +47,8 @@ struct FacebookShareMediaContent {
   std::vector<std::variant<FacebookSharePhoto, FacebookShareVideo>> media;
 };
 
-using FacebookShareContent =
-    std::variant<FacebookShareLinkContent, FacebookSharePhotoContent, FacebookShareVideoContent,
-                 FacebookShareMediaContent>;
+using FacebookShareContent = std::variant<FacebookShareLinkContent, FacebookSharePhotoContent,
+                                          FacebookShareVideoContent, FacebookShareMediaContent>;
 
 bool isValidShareContent(const FacebookShareContent& content);
 // What a record shows of the content: {"type": "link"|"photo"|"video"|"media", ...}.

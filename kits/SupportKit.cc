@@ -39,6 +39,7 @@ void SupportKit::init(const std::optional<std::string>& apiKey,
     std::lock_guard lock(mutex_);
     started_ = true;
     ready_ = ready;
+    readyPending_ = ready;
   }
   recorder_.record("init", {{"apiKey", isBlank(apiKey) ? "" : "<hidden>"},
                             {"domain", domainName.value_or("")},
@@ -48,21 +49,29 @@ void SupportKit::init(const std::optional<std::string>& apiKey,
     platform::systemLog("SupportKit: init needs an API key, a domain and an app id; not ready");
     return;
   }
-  queue_.async([this] {
-    SupportInitializedCallback callback;
-    {
-      std::lock_guard lock(mutex_);
-      if (!ready_) return;
-      callback = onInitialized_;
-    }
-    debugLog("ready");
-    if (callback) callback();
-  });
+  queue_.async([this] { deliverReady(); });
+}
+
+void SupportKit::deliverReady() {
+  SupportInitializedCallback callback;
+  {
+    std::lock_guard lock(mutex_);
+    if (!readyPending_ || onInitialized_ == nullptr) return;
+    readyPending_ = false;
+    callback = onInitialized_;
+  }
+  debugLog("ready");
+  callback();
 }
 
 void SupportKit::setOnInitializedCallback(SupportInitializedCallback callback) {
-  std::lock_guard lock(mutex_);
-  onInitialized_ = callback;
+  bool pending;
+  {
+    std::lock_guard lock(mutex_);
+    onInitialized_ = callback;
+    pending = readyPending_;
+  }
+  if (pending) queue_.async([this] { deliverReady(); });
 }
 
 void SupportKit::enableLogging(bool enabled) {
@@ -97,17 +106,17 @@ void SupportKit::poll(uint64_t run) {
     if (run != pollRun_) return;
     callback = onUnreadCount_;
   }
-  const int count = static_cast<int>(
-      platform::Device::current().setting("supportUnreadCount").integerValue());
+  const int count =
+      static_cast<int>(platform::Device::current().setting("supportUnreadCount").integerValue());
+  // Armed before the callback, so that whoever the callback tells can count on the next poll.
+  queue_.asyncAfter(kUnreadPollSeconds, [this, run] { poll(run); });
   debugLog("unread messages: " + std::to_string(count));
   if (callback) callback(count);
-  queue_.asyncAfter(kUnreadPollSeconds, [this, run] { poll(run); });
 }
 
 void SupportKit::updateUserInfo(const SupportUserConfig& config) {
-  platform::Dictionary arguments{{"userId", config.userId},
-                                 {"userName", config.userName},
-                                 {"serverId", config.serverId}};
+  platform::Dictionary arguments{
+      {"userId", config.userId}, {"userName", config.userName}, {"serverId", config.serverId}};
   if (config.tags) arguments.set("tags", platform::Array(config.tags->begin(), config.tags->end()));
   recorder_.record("updateUserInfo", arguments);
   debugLog("user information updated");
@@ -157,6 +166,7 @@ void SupportKit::resetForTesting() {
   std::lock_guard lock(mutex_);
   started_ = false;
   ready_ = false;
+  readyPending_ = false;
   logging_ = true;
   pollRun_ = 0;
   onInitialized_ = nullptr;

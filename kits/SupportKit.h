@@ -6,11 +6,11 @@
 //
 // Contract:
 // - Callbacks are plain functions, as the kit's interface is C. They run on the kit's own
-//   serial queue (callbackThreadForTesting()), never inside the call that caused them; a
-//   callback is read when it is due, so one set right after init() is still called.
+//   serial queue (callbackThreadForTesting()), never inside the call that caused them.
 // - init() with a non-blank API key, domain and app id makes the kit ready: the ready callback
-//   follows once per init(). A blank or missing value is refused with one system log line and
-//   the kit does not become ready.
+//   is called once per init(), the one set then or, when none is set yet, the next one set. A
+//   blank or missing value is refused with one system log line and the kit does not become
+//   ready.
 // - startUnreadMessageCountPolling() (once ready) reports the count at once and then every
 //   kUnreadPollSeconds on Clock::current(), a count of 0 included; a later start replaces the
 //   callback and restarts the polling. The count comes from the device setting
@@ -76,14 +76,17 @@ class SupportKit {
   SupportKit();
   // One poll of the polling run `run`; re-arms itself while `run` is the current one.
   void poll(uint64_t run);
+  // Calls the ready callback for the latest init(), once one is set.
+  void deliverReady();
   void debugLog(const std::string& line) const;
 
   const KitRecorder recorder_;
   mutable std::mutex mutex_;
-  bool started_ = false;  // guarded by mutex_, like the fields below: init() was called
-  bool ready_ = false;    // the last init() had every value
+  bool started_ = false;       // guarded by mutex_, like the fields below: init() was called
+  bool ready_ = false;         // the last init() had every value
+  bool readyPending_ = false;  // its ready callback is still to be called
   bool logging_ = true;
-  uint64_t pollRun_ = 0;    // the current polling run; 0 when none
+  uint64_t pollRun_ = 0;  // the current polling run; 0 when none
   SupportInitializedCallback onInitialized_ = nullptr;
   SupportSpecificUrlCallback onSpecificUrl_ = nullptr;
   SupportUnreadCountCallback onUnreadCount_ = nullptr;

@@ -67,11 +67,13 @@ struct UrlSessionDataTask::State {
   double timeoutSeconds;
   std::shared_ptr<SerialQueue> queue;
   std::mutex mutex;
-  bool resumed = false;          // guarded by mutex
-  Completion completion;         // guarded by mutex; taken by the first outcome
+  bool resumed = false;   // guarded by mutex
+  Completion completion;  // guarded by mutex; taken by the first outcome
 
   State(UrlRequest r, double timeout, std::shared_ptr<SerialQueue> q, Completion c)
-      : request(std::move(r)), timeoutSeconds(timeout), queue(std::move(q)),
+      : request(std::move(r)),
+        timeoutSeconds(timeout),
+        queue(std::move(q)),
         completion(std::move(c)) {}
 
   // Runs on the session's queue: the first outcome of the task wins, later ones are dropped.
@@ -131,16 +133,15 @@ void UrlSessionDataTask::resume() {
 }
 
 UrlSession::UrlSession(UrlSessionConfiguration configuration)
-    : configuration_(configuration),
-      queue_(std::make_shared<SerialQueue>("platform.urlsession")) {}
+    : configuration_(configuration), queue_(std::make_shared<SerialQueue>("platform.urlsession")) {}
 
 std::shared_ptr<UrlSessionDataTask> UrlSession::dataTask(
     UrlRequest request, UrlSessionDataTask::Completion completion) const {
-  const double timeout = std::min(configuration_.timeoutIntervalForRequest,
-                                  configuration_.timeoutIntervalForResource);
-  return std::shared_ptr<UrlSessionDataTask>(new UrlSessionDataTask(
-      std::make_shared<UrlSessionDataTask::State>(std::move(request), timeout, queue_,
-                                                  std::move(completion))));
+  const double timeout =
+      std::min(configuration_.timeoutIntervalForRequest, configuration_.timeoutIntervalForResource);
+  return std::shared_ptr<UrlSessionDataTask>(
+      new UrlSessionDataTask(std::make_shared<UrlSessionDataTask::State>(
+          std::move(request), timeout, queue_, std::move(completion))));
 }
 
 }  // namespace platform

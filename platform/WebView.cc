@@ -20,12 +20,12 @@ WebView::WebView(WebViewConfiguration configuration) : configuration_(std::move(
 void WebView::load(const UrlRequest& request) {
   url_ = request.url;
   currentPage() = std::static_pointer_cast<WebView>(shared_from_this());
-  MainLoop::main().post([weak = std::weak_ptr<WebView>(currentPage()),
-                         delegate = navigationDelegate_] {
-    const std::shared_ptr<WebView> self = weak.lock();
-    const std::shared_ptr<WebViewNavigationDelegate> target = delegate.lock();
-    if (self && target) target->didFinishNavigation(*self);
-  });
+  MainLoop::main().post(
+      [weak = std::weak_ptr<WebView>(currentPage()), delegate = navigationDelegate_] {
+        const std::shared_ptr<WebView> self = weak.lock();
+        const std::shared_ptr<WebViewNavigationDelegate> target = delegate.lock();
+        if (self && target) target->didFinishNavigation(*self);
+      });
 }
 
 bool WebView::postScriptMessage(std::string name, Value body) {

@@ -58,6 +58,9 @@ typedef struct UnityHostTable {
   void (*showWindow)(void* context);
   // One line in the host's system log.
   void (*log)(void* context, const char* line);
+  // One line for the person running the app, on the standard error the process started with
+  // (the SDK may have moved the standard streams to its log file since).
+  void (*report)(void* context, const char* line);
   // Ends the app: 0 quits the main loop (the app then terminates in order and exits 0); any
   // other code ends the process with that code at once, after flushing the standard streams.
   void (*finish)(void* context, int exitCode);

@@ -14,6 +14,9 @@
 //   verdict (an answer whose "code" is not 200) counts as a failed verification; a transport
 //   failure or an answer without body keeps the record and its count. The sixth failed
 //   verification drops the record.
+// - A purchased transaction without a purchase of this run (one left by an earlier launch) is
+//   verified with the order snapshot saved when its payment was added, given the receipt and
+//   the transaction's id.
 // - A verification answer ends the purchase in progress and replaces the order snapshot only
 //   when no purchase is in progress or the answer is that purchase's (same SDK order id).
 // - The instance observes the default payment queue from construction to destruction (transactions

@@ -1,18 +1,64 @@
+// The facade's start-up, its switches, the tracking request, the result handler's receivers and
+// the component properties.
+
 #include "sdk/core/ZQPublicSDK.h"
 
+#include "platform/Authorization.h"
+#include "platform/DeviceTraits.h"
 #include "platform/Format.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Queues.h"
+#include "platform/SystemLog.h"
+#include "sdk/account/ZQAppleBiz.h"
+#include "sdk/account/ZQLoginBiz.h"
+#include "sdk/account/ZQLogoutBiz.h"
+#include "sdk/channels/ZQAIHelpBiz.h"
+#include "sdk/channels/ZQSDK_JGPush_Cp.h"
+#include "sdk/channels/ZQSDK_JGPush_Processor.h"
+#include "sdk/channels/ZQSDK_Notification.h"
+#include "sdk/channels/ZQSDK_UMP_Processor.h"
+#include "sdk/channels/ZQShareBiz.h"
+#include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
+#include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/core/ZQSDK_Tool_POI.h"
+#include "sdk/net/NSString_ZQExtension.h"
+#include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 
 namespace {
 
-constexpr int64_t kPurchaseProgress = 3105;
-constexpr int64_t kStepPaymentRequested = 10204;
-constexpr int64_t kStepPurchaseOutcome = 10205;
+using platform::Dictionary;
 
-bool isPurchaseOutcome(int64_t type) {
-  return (type >= 3101 && type <= 3104) || type == 3106 || type == 3107;
+constexpr int64_t kStepConfiguration = 10002;
+constexpr int64_t kPermissionNetwork = 1;
+constexpr int64_t kPermissionNotifications = 6;
+constexpr double kTrackingRequestDelaySeconds = 1;
+
+// The component in `slot`, made with its plain constructor when there is none yet.
+template <typename Component>
+std::shared_ptr<Component> made(std::mutex& mutex, std::shared_ptr<Component>& slot) {
+  std::lock_guard lock(mutex);
+  if (!slot) slot = std::make_shared<Component>();
+  return slot;
 }
+
+template <typename Component>
+void stored(std::mutex& mutex, std::shared_ptr<Component>& slot, std::shared_ptr<Component> value) {
+  std::lock_guard lock(mutex);
+  slot = std::move(value);
+}
+
+// A receiver that hands each message to `handler` as `type`, shaped by `shape`.
+template <typename Shape>
+ZQSDK_ReceiverBlock::Block receiver(const ZQSDK_ResultHandler& handler, int64_t type, Shape shape) {
+  return [handler, type, shape](const Dictionary& message) {
+    if (handler) handler(type, shape(message));
+  };
+}
+
+Dictionary asReceived(const Dictionary& message) { return message; }
+Dictionary successShape(const Dictionary& message) { return ZQSDK_Tool_POI::IOSToUnitySuc(message); }
 
 }  // namespace
 
@@ -21,32 +67,90 @@ ZQPublicSDK& ZQPublicSDK::singleton() {
   return *instance;
 }
 
-ZQPublicSDK::ZQPublicSDK() = default;
-
-std::shared_ptr<ZQPublicSDKDelegate> ZQPublicSDK::delegate() const {
-  std::lock_guard lock(delegate_mutex_);
-  return delegate_.lock();
+// Nothing here may call singleton(): the facade does not exist for the others until it returns.
+ZQPublicSDK::ZQPublicSDK() {
+  platform::systemLog(platform::format("【ZQPublicSDK_Version】%@", kVersion));
+  // Never removed: the facade lives for the process.
+  platform::NotificationCenter::defaultCenter().addObserver(
+      platform::kApplicationDidBecomeActive,
+      [this](const platform::Notification&) { applicationDidBecomeActive(); });
+  ZQSDK_JGPush_Cp::shareInstance().initData();
+  ZQPhpHeartbeat::shareInstance().initData();
+  const platform::Value config = ZQCache::getConfigInfo();
+  analyticBiz();
+  // Observes the payment queue from now on, so that transactions left by earlier runs arrive.
+  appleBiz();
+  ZQAnalyticsBiz::SDKAnalyticsReport(
+      kStepConfiguration,
+      config.isDictionary()
+          ? NSString_ZQExtension::dicToJson(platform::Value(ZQCache::configWithoutSecrets(config)))
+          : platform::Value());
+  // Refreshes the shared permission flags; the answers are not needed here.
+  checkPermission(kPermissionNetwork);
+  checkPermission(kPermissionNotifications);
+  platform::mainQueue().asyncAfter(kTrackingRequestDelaySeconds, [] { requestATTAuthorization(); });
 }
 
-void ZQPublicSDK::setDelegate(const std::shared_ptr<ZQPublicSDKDelegate>& delegate) {
-  std::lock_guard lock(delegate_mutex_);
-  delegate_ = delegate;
+void ZQPublicSDK::applicationDidBecomeActive() { requestATTAuthorization(); }
+
+void ZQPublicSDK::requestATTAuthorization() {
+  if (!platform::systemVersionAtLeast(14)) return;
+  platform::Authorization::requestTracking({});
 }
 
-void ZQPublicSDK::sendMsg(const platform::Dictionary& m, int64_t type) {
-  // Read once: a delegate dropped meanwhile is kept alive for this one message.
-  const std::shared_ptr<ZQPublicSDKDelegate> target = delegate();
-  if (type == kPurchaseProgress) {
-    if (m["step"].integerValue() == 0)
-      ZQAnalyticsBiz::SDKAnalyticsReport(kStepPaymentRequested, m["msg"]);
-    if (target) target->receivedMessage(m, type);
-    ZQ_LOG(platform::format("支付处理中 %@", m["msg"]));
-  } else if (isPurchaseOutcome(type)) {
-    ZQ_LOG(platform::format("内购结束 %d:%@", type, m["msg"]));
-    ZQAnalyticsBiz::SDKAnalyticsReport(kStepPurchaseOutcome, m);
-    if (target) target->receivedMessage(m, type);
-  } else {
-    if (target) target->receivedMessage(m, type);
-    ZQ_LOG(platform::format("default %d:%@", type, m["msg"]));
-  }
+void ZQPublicSDK::addSDKToUnityCallBackWithResultHandler(const ZQSDK_ResultHandler& handler) {
+  ZQAIHelpBiz& support = ZQAIHelpBiz::ShareInstance();
+  support.setO_AIHelpUnreadMsgBlock(
+      receiver(handler, ZQSDK_Const::kSupportUnreadCount, asReceived));
+  support.setO_AIHelpSpecificUrlBlock(
+      receiver(handler, ZQSDK_Const::kSupportSpecificUrl, asReceived));
+  ZQSDK_JGPush_Processor::ShareInstance().setO_jgPushNotiInfoBlock(
+      receiver(handler, ZQSDK_Const::kPushCustomMessage, successShape));
+  ZQSDK_Notification::shareInstance().setO_notiInfoBlock(
+      receiver(handler, ZQSDK_Const::kNotificationTapped, successShape));
+  // Its first use also starts the consent gate's observation of did-become-active.
+  ZQSDK_UMP_Processor::ShareInstance().setO_UMPCompleteMsgBlock(
+      receiver(handler, ZQSDK_Const::kConsentComplete, successShape));
+}
+
+void ZQPublicSDK::setSDKLog(bool on) { ZQSDKInfoModel::singleton().setCanlog(on); }
+
+void ZQPublicSDK::setSDKTraceLog(bool on) { ZQSDKInfoModel::singleton().setCanTrace_log(on); }
+
+void ZQPublicSDK::setNet_EnvirementType(int32_t type) { ZQPhpHeartbeat::setNet_EnvirementType(type); }
+
+std::string ZQPublicSDK::getVersion() { return kVersion; }
+
+void ZQPublicSDK::logFileSetup() { ZQHelper::logFileSetup(); }
+
+std::shared_ptr<ZQLoginBiz> ZQPublicSDK::loginBiz() { return made(components_mutex_, loginBiz_); }
+
+void ZQPublicSDK::setLoginBiz(std::shared_ptr<ZQLoginBiz> loginBiz) {
+  stored(components_mutex_, loginBiz_, std::move(loginBiz));
+}
+
+std::shared_ptr<ZQAnalyticsBiz> ZQPublicSDK::analyticBiz() {
+  return made(components_mutex_, analyticBiz_);
+}
+
+void ZQPublicSDK::setAnalyticBiz(std::shared_ptr<ZQAnalyticsBiz> analyticBiz) {
+  stored(components_mutex_, analyticBiz_, std::move(analyticBiz));
+}
+
+std::shared_ptr<ZQAppleBiz> ZQPublicSDK::appleBiz() { return made(components_mutex_, appleBiz_); }
+
+void ZQPublicSDK::setAppleBiz(std::shared_ptr<ZQAppleBiz> appleBiz) {
+  stored(components_mutex_, appleBiz_, std::move(appleBiz));
+}
+
+std::shared_ptr<ZQLogoutBiz> ZQPublicSDK::logoutBiz() { return made(components_mutex_, logoutBiz_); }
+
+void ZQPublicSDK::setLogoutBiz(std::shared_ptr<ZQLogoutBiz> logoutBiz) {
+  stored(components_mutex_, logoutBiz_, std::move(logoutBiz));
+}
+
+std::shared_ptr<ZQShareBiz> ZQPublicSDK::shareBiz() { return made(components_mutex_, shareBiz_); }
+
+void ZQPublicSDK::setShareBiz(std::shared_ptr<ZQShareBiz> shareBiz) {
+  stored(components_mutex_, shareBiz_, std::move(shareBiz));
 }

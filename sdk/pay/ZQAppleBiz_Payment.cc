@@ -172,8 +172,10 @@ void ZQAppleBiz::getReceipt(const AppStoreTransaction& transaction) {
   if (characterCount(state.info_orderID()) >= kShortestOrderIDOfThisRun) {
     order = ZQOrderModel::creatWithReceipt(receipt);
   } else if ((order = ZQOrderModel::getLastOrder())) {
-    // A transaction of an earlier run: the snapshot saved when its payment was added.
+    // A transaction of an earlier run: the snapshot saved when its payment was added, which
+    // predates the transaction, so it learns the transaction's id here too.
     order->setReceiptData(receipt);
+    order->setTranction_id(transaction.transactionIdentifier);
   }
   state.setLastOrder(order ? Value(order->encodeWithCoder()) : Value());
 }

@@ -29,7 +29,7 @@ constexpr char kProductIdentifier[] = "productIdentifier";
 constexpr char kAppOrderID[] = "app_order_id";
 
 // The verification request counts prices in millionths of the currency unit.
-const Decimal kPaymentScale(1000000);
+constexpr int64_t kPaymentScale = 1000000;
 
 Value optionalText(const std::optional<std::string>& text) {
   return text ? Value(*text) : Value();
@@ -82,8 +82,10 @@ ZQOrderModel ZQOrderModel::creatWithReceipt(const std::optional<std::string>& re
   order.timeStamp_ = ZQHelper::getTimeStampStr();
   order.userID_ = state.userID();
   order.orderID_ = state.info_orderID();
-  if (const Decimal* price = state.paymentPrice().decimal()) order.paymentPrice_ = *price;
-  if (const std::string* code = state.paymentCode().text()) order.paymentCode_ = *code;
+  const Value price = state.paymentPrice();
+  if (const Decimal* decimal = price.decimal()) order.paymentPrice_ = *decimal;
+  const Value code = state.paymentCode();
+  if (const std::string* text = code.text()) order.paymentCode_ = *text;
   order.receiptData_ = receipt;
   order.tranctionID_ = state.tranction_id();
   order.productIdentifier_ = state.productIdentifier();
@@ -113,7 +115,7 @@ std::optional<ZQOrderModel> ZQOrderModel::fromValue(const Value& value) {
 
 Dictionary ZQOrderModel::getDic() const {
   Dictionary dic;
-  if (paymentPrice_) dic.set(kPayment, (*paymentPrice_ * kPaymentScale).toString());
+  if (paymentPrice_) dic.set(kPayment, (*paymentPrice_ * Decimal(kPaymentScale)).toString());
   dic.set(kUserID, optionalText(userID_));
   dic.set(kTimeStamp, optionalText(timeStamp_));
   dic.set(kOrderID, optionalText(orderID_));

@@ -49,7 +49,7 @@ TEST_F(RequestDataTest, KeysSortNaturallyAndValuesBecomeTextByKind) {
 
 TEST_F(RequestDataTest, AMissingValueRemovesItsKey) {
   ZQSDKInfoModel::singleton().setLocalIP("");
-  writeConfig({{"app_secret", kTestAppSecret}, {"sign_prefix", kTestSignPrefix}});
+  switchToBundleWithConfig({{"app_secret", kTestAppSecret}, {"sign_prefix", kTestSignPrefix}});
   const Value signedParams =
       RequestData::getPostDic(Dictionary{{"app_id", "caller"}, {"ip", "caller"}, {"token", "t"}});
   ASSERT_TRUE(signedParams.isDictionary());
@@ -83,7 +83,7 @@ TEST_F(RequestDataTest, TheAppCredentialsAreKeptOnceFoundAndToolCredentialsReadE
 }
 
 TEST_F(RequestDataTest, TheAppIdIsReadAgainWhileItIsMissing) {
-  writeConfig({{"sign_prefix", kTestSignPrefix}});
+  switchToBundleWithConfig({{"sign_prefix", kTestSignPrefix}});
   EXPECT_FALSE(RequestData::getPostDic(Dictionary{}).dictionary()->contains("app_id"));
   switchToBundleWithConfig(testConfig());
   EXPECT_EQ(RequestData::getPostDic(Dictionary{})["app_id"], Value(kTestAppId));
@@ -92,7 +92,7 @@ TEST_F(RequestDataTest, TheAppIdIsReadAgainWhileItIsMissing) {
 TEST_F(RequestDataTest, SigningWithoutThePrefixSettingLogsOneClearLine) {
   Dictionary config = testConfig();
   config.erase("sign_prefix");
-  writeConfig(config);
+  switchToBundleWithConfig(config);
   platform::ScopedSystemLogCapture capture;
   EXPECT_EQ(RequestData::getPostDic(Dictionary{})["sign"],
             Value("5512ebc1c80b360aa4e80bcfa3ec2ba8"));

@@ -66,7 +66,8 @@ class RequestDataTest : public ::testing::Test {
             {"ip_secret", kTestToolSecret},
             {"sign_prefix", kTestSignPrefix}};
   }
-  // Writes the configuration of the current app bundle; before the SDK has read it.
+  // Writes the configuration of the current app bundle; the fixture reads it at once (the first
+  // request manager starts an address lookup), so tests that need another one switch bundles.
   void writeConfig(const platform::Dictionary& config) {
     testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", config);
   }

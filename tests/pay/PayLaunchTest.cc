@@ -16,6 +16,7 @@
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"
+#include "tests/platform/ValuePrinter.h"
 #include "tests/support/Pump.h"
 
 namespace paytest {
@@ -48,21 +49,23 @@ TEST(PayLaunch, OneLaunchOfTheApp) {
   platform::Bundle::setMainPathForTesting(environmentText("PAY_LAUNCH_BUNDLE"));
   simulated.setSettingForTesting("appStoreKey", environmentText("PAY_LAUNCH_STORE_KEY"));
   simulated.setSettingForTesting("appStoreSheet", environmentText("PAY_LAUNCH_SHEET"));
+  // The facade's start-up makes the purchase component, which observes the App Store at once.
+  ZQPublicSDK& sdk = ZQPublicSDK::singleton();
   const std::string server = environmentText("PAY_LAUNCH_SERVER");
   ZQPhpHeartbeat& servers = ZQPhpHeartbeat::shareInstance();
   servers.setO_loginUrl(server);
   servers.setO_payUrl(server);
   servers.setO_traceUrl(server);
   auto recorder = std::make_shared<MessageRecorder>();
-  ZQPublicSDK::singleton().setDelegate(recorder);
+  sdk.setDelegate(recorder);
 
   {
-    ZQAppleBiz biz;
-    if (environmentText("PAY_LAUNCH_REVERIFY") == "1") biz.dealFinishOrders("", "VERITY");
+    if (environmentText("PAY_LAUNCH_REVERIFY") == "1") sdk.dealUnFinishOrders("", "VERITY");
     const size_t outcomes = std::stoul(environmentText("PAY_LAUNCH_OUTCOMES"));
     EXPECT_TRUE(pumpUntil([&] { return outcomeCount(recorder->messages()) >= outcomes; }));
     // The App Store's last callbacks (the finish of a purchase) run out before the quit.
     drainAppStore();
+    sdk.setAppleBiz(nullptr);
   }
 
   std::ofstream output(environmentText("PAY_LAUNCH_OUTPUT"), std::ios::trunc);
@@ -72,7 +75,7 @@ TEST(PayLaunch, OneLaunchOfTheApp) {
                   .value_or("{}")
            << "\n";
   }
-  ZQPublicSDK::singleton().setDelegate(nullptr);
+  sdk.setDelegate(nullptr);
 }
 
 class PayRestartTest : public PayTest {};
@@ -85,7 +88,7 @@ TEST_F(PayRestartTest, TransactionLeftOpenIsVerifiedAtTheNextLaunch) {
   ASSERT_TRUE(snapshot);
   const std::string orderID = snapshot->order_id().value_or("");
   // The app quits with the payment sheet open.
-  biz.reset();
+  quit();
   drainAppStore();
 
   const std::optional<std::vector<Message>> launch = runLaunch(1, false);
@@ -113,7 +116,7 @@ TEST_F(PayRestartTest, FailureCountSurvivesRestartsUntilTheSixthVerdict) {
   const std::string orderID = created.result["result"]["order_id"].textOr();
   ASSERT_TRUE(messages->waitFor(3103));
   ASSERT_EQ(storedOrder(orderID).record()->fields["failTimes"], Value(1));
-  biz.reset();
+  quit();
 
   for (int failures = 2; failures <= 5; ++failures) {
     SCOPED_TRACE(failures);

@@ -57,6 +57,7 @@ Dictionary gameOrder(const std::string& appOrderID) {
 }
 
 void MessageRecorder::receivedMessage(const Dictionary& message, int64_t type) {
+  if (onMessage) onMessage({message, type});
   std::lock_guard<std::mutex> lock(mutex_);
   messages_.push_back({message, type});
 }
@@ -128,6 +129,11 @@ void drainAppStore() {
 }
 
 PayTest::PayTest(PublisherSimOptions options) : sim(std::move(options)) {
+  // First, so that the facade's start-up (once per process) picks its servers before the case
+  // points them at the simulator; the purchase component of its start-up, or of an earlier
+  // case, goes.
+  ZQPublicSDK& sdk = ZQPublicSDK::singleton();
+  sdk.setAppleBiz(nullptr);
   testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist",
                               baseConfiguration());
   setSetting("appStoreKey", sim.storeKey());
@@ -145,12 +151,12 @@ PayTest::PayTest(PublisherSimOptions options) : sim(std::move(options)) {
   ZQCache::saveToken(login["result"]["token"].textOr());
   ZQSDKInfoModel::singleton().setUserID(userID);
 
-  ZQPublicSDK::singleton().setDelegate(messages);
-  biz = std::make_unique<ZQAppleBiz>();
+  sdk.setDelegate(messages);
+  biz = sdk.appleBiz();
 }
 
 PayTest::~PayTest() {
-  biz.reset();
+  quit();
   drainAppStore();
   ZQPublicSDK::singleton().setDelegate(nullptr);
   resetPurchaseProcessState();
@@ -158,6 +164,11 @@ PayTest::~PayTest() {
 
 void PayTest::setSetting(std::string key, Value value) {
   testDevice.device().setSettingForTesting(std::move(key), std::move(value));
+}
+
+void PayTest::quit() {
+  biz.reset();
+  ZQPublicSDK::singleton().setAppleBiz(nullptr);
 }
 
 HandlerCalls::Call PayTest::createOrder(const Dictionary& order, bool subscribe) {
@@ -171,6 +182,8 @@ Value PayTest::storedOrder(const std::string& orderID) const {
   platform::KeyValueStore fresh(ZQCache::getYY()->path());
   return fresh.get(kUnverifiedOrdersKey)[orderID];
 }
+
+void PayTest::clearFaults() const { sim.client().Delete("/_sim/faults"); }
 
 Value PayTest::simOrder(const std::string& orderID) const {
   for (const Value& order : sim.orders()) {

@@ -62,6 +62,10 @@ class MessageRecorder : public ZQPublicSDKDelegate {
   // Pumps until `count` messages have arrived in all.
   bool waitForCount(size_t count) const;
 
+  // Called with each message as it arrives, on the thread that delivers it; set it while no
+  // message can arrive.
+  std::function<void(const Message&)> onMessage;
+
  private:
   mutable std::mutex mutex_;
   std::vector<Message> messages_;  // guarded by mutex_
@@ -101,10 +105,14 @@ class PayTest : public ManualClockTest {
   ~PayTest() override;
 
   void setSetting(std::string key, platform::Value value);
+  // The app quits: the purchase component goes, and with it its observation of the App Store.
+  void quit();
   // Creates `order` and waits for the creation answer; the handler's call.
   HandlerCalls::Call createOrder(const platform::Dictionary& order, bool subscribe = false);
   // The stored record of `orderID`, as a fresh process would read it from the cache.
   platform::Value storedOrder(const std::string& orderID) const;
+  // Disarms every fault of the simulator.
+  void clearFaults() const;
   // The simulator's record of `orderID`; absent when it has none.
   platform::Value simOrder(const std::string& orderID) const;
   // The SDK step numbers the trace server received, once `last` is among them (5 s bound).
@@ -121,7 +129,8 @@ class PayTest : public ManualClockTest {
   PublisherSim sim;
   std::string userID;
   std::shared_ptr<MessageRecorder> messages = std::make_shared<MessageRecorder>();
-  std::unique_ptr<ZQAppleBiz> biz;
+  // The facade's purchase component, made afresh for the case.
+  std::shared_ptr<ZQAppleBiz> biz;
 };
 
 }  // namespace paytest

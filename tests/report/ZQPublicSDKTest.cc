@@ -10,6 +10,7 @@
 #include "platform/Json.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/net/ZQPhpHeartbeat.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/Pump.h"
 
@@ -40,6 +41,10 @@ class RecordingDelegate : public ZQPublicSDKDelegate {
 class MessageRoutingTest : public ReportTest {
  protected:
   MessageRoutingTest() {
+    // The facade's start-up (in whichever case makes it) chooses the server bases and reports
+    // its own step: made first, quietly, with the trace base pointed back at the simulator.
+    ZQPublicSDK::singleton();
+    ZQPhpHeartbeat::shareInstance().setO_traceUrl(sim.baseUrl());
     ZQSDKInfoModel::singleton().setCanlog(true);
     ZQPublicSDK::singleton().setDelegate(delegate);
   }

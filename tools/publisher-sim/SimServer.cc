@@ -58,6 +58,8 @@ SimServer::SimServer(const SimConfig& config, FaultInjector& faults,
                      std::unique_ptr<httplib::Server> server)
     : config_(config), faults_(faults), server_(std::move(server)) {
   server_->set_payload_max_length(kMaxBodyBytes);
+  // One request per connection: a kept-alive idle connection would hold a stop back.
+  server_->set_keep_alive_max_count(1);
   server_->set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;

@@ -1,0 +1,20 @@
+#include "sdk/channels/ZQSDK_ReceiverBlock.h"
+
+#include <utility>
+
+ZQSDK_ReceiverBlock::Block ZQSDK_ReceiverBlock::get() const {
+  std::lock_guard lock(mutex_);
+  return block_;
+}
+
+void ZQSDK_ReceiverBlock::set(Block block) {
+  std::lock_guard lock(mutex_);
+  block_ = std::move(block);
+}
+
+bool ZQSDK_ReceiverBlock::call(const platform::Dictionary& message) const {
+  Block block = get();
+  if (!block) return false;
+  block(message);
+  return true;
+}

@@ -1,0 +1,118 @@
+#include "tests/channels/PushTestSupport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "kits/AttributionTracker.h"
+#include "kits/ConsentInformation.h"
+#include "kits/FirebaseApp.h"
+#include "kits/PushService.h"
+#include "platform/Queues.h"
+#include "sdk/channels/ZQSDK_Firebase_Processor.h"
+#include "sdk/channels/ZQSDK_JGPush_Processor.h"
+#include "sdk/channels/ZQSDK_Notification.h"
+#include "sdk/channels/ZQSDK_UMP_Processor.h"
+#include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/Pump.h"
+
+namespace pushtest {
+
+SdkLog::SdkLog() : folder_(TestDevice::makeTemporaryFolder()) {
+  std::fflush(stdout);
+  savedStdout_ = dup(STDOUT_FILENO);
+  const int fd =
+      open((folder_ + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  dup2(fd, STDOUT_FILENO);
+  close(fd);
+  ZQSDKInfoModel::singleton().setCanlog(true);
+}
+
+SdkLog::~SdkLog() {
+  ZQSDKInfoModel::singleton().setCanlog(false);
+  const std::string captured = text();
+  dup2(savedStdout_, STDOUT_FILENO);
+  close(savedStdout_);
+  std::fwrite(captured.data(), 1, captured.size(), stdout);
+  std::fflush(stdout);
+  std::filesystem::remove_all(folder_);
+}
+
+std::string SdkLog::text() const {
+  std::fflush(stdout);
+  std::ifstream file(folder_ + "/stdout.txt", std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+bool SdkLog::waitFor(const std::string& part) const {
+  return pumpUntil([&] { return contains(part); });
+}
+
+std::function<void(const std::string&)> Answers::sucBlock() {
+  return [this](const std::string& text) {
+    add({true, 0, text, std::this_thread::get_id()});
+  };
+}
+
+std::function<void(int64_t, const std::string&)> Answers::failBlock() {
+  return [this](int64_t code, const std::string& text) {
+    add({false, code, text, std::this_thread::get_id()});
+  };
+}
+
+void Answers::add(Answer answer) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back(std::move(answer));
+}
+
+bool Answers::waitFor(size_t n) const {
+  return pumpUntil([&] { return all().size() >= n; });
+}
+
+std::vector<Answers::Answer> Answers::all() const {
+  std::lock_guard lock(mutex_);
+  return answers_;
+}
+
+Answers::Answer Answers::only() const {
+  std::vector<Answer> answers = all();
+  EXPECT_EQ(answers.size(), 1u);
+  return answers.empty() ? Answer{} : answers.front();
+}
+
+void drain(platform::UserNotificationCenter& center) {
+  auto done = std::make_shared<platform::Semaphore>(0);
+  center.getPendingNotificationRequests(
+      [done](const std::vector<platform::UserNotificationRequest>&) { done->signal(); });
+  EXPECT_TRUE(done->wait(5));
+}
+
+PushTest::PushTest(const platform::Dictionary& configuration) {
+  testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", configuration);
+  resetProcessState();
+}
+
+PushTest::~PushTest() { resetProcessState(); }
+
+void PushTest::resetProcessState() {
+  ZQSDK_Notification::resetForTesting();
+  ZQSDK_JGPush_Processor::resetForTesting();
+  ZQSDK_UMP_Processor::resetForTesting();
+  ZQSDK_Firebase_Processor::resetForTesting();
+  ZQAnalyticsBiz::resetForTesting();
+  kits::PushService::shared().resetForTesting();
+  kits::ConsentInformation::shared().resetForTesting();
+  kits::AttributionTracker::shared().resetForTesting();
+  kits::FirebaseApp::shared().resetForTesting();
+}
+
+}  // namespace pushtest

@@ -1,0 +1,113 @@
+// The customer-support kit stand-in's own contract: readiness, polling runs, its console
+// lines and the records that keep the API key out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "kits/KitRecorder.h"
+#include "kits/SupportKit.h"
+#include "platform/SystemLog.h"
+#include "tests/channels/ChannelsTestSupport.h"
+#include "tests/support/ManualClockTest.h"
+#include "tests/support/TestDevice.h"
+
+namespace kits {
+namespace {
+
+using channelstest::Arrivals;
+
+// The kit takes plain functions; they report into the case's lists.
+Arrivals<std::thread::id>* g_ready = nullptr;
+Arrivals<int>* g_firstCounts = nullptr;
+Arrivals<int>* g_secondCounts = nullptr;
+
+void onReady() { g_ready->add(std::this_thread::get_id()); }
+void onFirstCount(int count) { g_firstCounts->add(count); }
+void onSecondCount(int count) { g_secondCounts->add(count); }
+
+class SupportKitTest : public ManualClockTest {
+ protected:
+  SupportKitTest() {
+    g_ready = &ready_;
+    g_firstCounts = &firstCounts_;
+    g_secondCounts = &secondCounts_;
+    kit_.resetForTesting();
+  }
+  ~SupportKitTest() override {
+    kit_.resetForTesting();
+    kit_.callbackThreadForTesting();
+  }
+
+  void startReady() {
+    kit_.init("key", "help.example", "app");
+    kit_.setOnInitializedCallback(onReady);  // after init: read when due
+    ASSERT_TRUE(ready_.waitFor(1));
+  }
+
+  TestDevice testDevice_;
+  SupportKit& kit_ = SupportKit::shared();
+  Arrivals<std::thread::id> ready_;
+  Arrivals<int> firstCounts_;
+  Arrivals<int> secondCounts_;
+};
+
+TEST_F(SupportKitTest, ReadyFollowsAnInitWithEveryValueOnTheKitThread) {
+  startReady();
+  EXPECT_EQ(ready_.items().at(0), kit_.callbackThreadForTesting());
+  EXPECT_NE(ready_.items().at(0), std::this_thread::get_id());
+  EXPECT_EQ(KitRecorder::read("support", "init").back()["apiKey"], platform::Value("<hidden>"));
+}
+
+TEST_F(SupportKitTest, AnInitWithABlankValueIsRefusedWithALogLine) {
+  platform::ScopedSystemLogCapture log;
+  kit_.setOnInitializedCallback(onReady);
+  kit_.init("key", " ", "app");
+  kit_.callbackThreadForTesting();
+
+  EXPECT_EQ(ready_.size(), 0u);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("not ready"), std::string::npos);
+  EXPECT_EQ(KitRecorder::read("support", "init").back()["apiKey"], platform::Value("<hidden>"));
+  kit_.startUnreadMessageCountPolling(onFirstCount);  // not ready: no polling
+  kit_.callbackThreadForTesting();
+  EXPECT_EQ(firstCounts_.size(), 0u);
+}
+
+TEST_F(SupportKitTest, ALaterPollingStartReplacesTheEarlierRun) {
+  startReady();
+  kit_.startUnreadMessageCountPolling(onFirstCount);
+  ASSERT_TRUE(firstCounts_.waitFor(1));
+  kit_.startUnreadMessageCountPolling(onSecondCount);
+  ASSERT_TRUE(secondCounts_.waitFor(1));
+
+  testDevice_.device().setSettingForTesting("supportUnreadCount", 4);
+  clock_.advance(SupportKit::kUnreadPollSeconds);
+  ASSERT_TRUE(secondCounts_.waitFor(2));
+  kit_.callbackThreadForTesting();
+
+  EXPECT_EQ(firstCounts_.items(), (std::vector<int>{0}));
+  EXPECT_EQ(secondCounts_.items(), (std::vector<int>{0, 4}));
+}
+
+TEST_F(SupportKitTest, WritesItsOwnLinesOnlyWhileLoggingIsOn) {
+  platform::ScopedSystemLogCapture log;
+  startReady();
+  kit_.updateSDKLanguage("en");
+  const size_t linesWhileOn = log.lines().size();
+  kit_.enableLogging(false);
+  kit_.updateSDKLanguage("fr");
+
+  EXPECT_EQ(linesWhileOn, 2u);  // "ready" and the language
+  EXPECT_EQ(log.lines().size(), linesWhileOn);
+}
+
+TEST_F(SupportKitTest, AScreenBeforeAnyInitRaises) {
+  EXPECT_THROW(kit_.show({"E1", "hi"}), std::logic_error);
+  kit_.init(std::nullopt, std::nullopt, std::nullopt);  // started, even if never ready
+  EXPECT_NO_THROW(kit_.show({"E1", "hi"}));
+}
+
+}  // namespace
+}  // namespace kits

@@ -1,0 +1,217 @@
+#include "tests/core/FacadeTestSupport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest-spi.h>
+
+#include "kits/AttributionTracker.h"
+#include "kits/ConsentInformation.h"
+#include "kits/FirebaseApp.h"
+#include "kits/PushService.h"
+#include "kits/SupportKit.h"
+#include "sdk/channels/ZQSDK_Firebase_Processor.h"
+#include "sdk/channels/ZQSDK_JGPush_Processor.h"
+#include "sdk/channels/ZQSDK_Notification.h"
+#include "sdk/channels/ZQSDK_UMP_Processor.h"
+#include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/net/ZQPhpHeartbeat.h"
+#include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/Pump.h"
+
+namespace facadetest {
+
+using platform::Dictionary;
+using platform::Value;
+
+Dictionary facadeConfiguration() {
+  return {{"app_id", PublisherSim::kAppId},
+          {"app_secret", PublisherSim::kAppSecret},
+          {"ip_app_id", PublisherSim::kToolAppId},
+          {"ip_secret", PublisherSim::kToolSecret},
+          {"sign_prefix", PublisherSim::kSignPrefix},
+          {"game_id", "g-7"},
+          {"platform_id", "p-9"},
+          {"jgpush_app_token", kPushAppKey},
+          {"aihelp_apiKey", "support-api-key"},
+          {"aihelp_domain", "sarvendel.help.test"},
+          {"aihelp_appid", "support-app"}};
+}
+
+Dictionary serverTable(const std::string& serverBase) {
+  return {{"main", Dictionary{{"loginUrl", serverBase},
+                              {"payUrl", serverBase},
+                              {"toolUrl", serverBase},
+                              {"traceUrl", serverBase}}}};
+}
+
+namespace {
+
+// Runs `body`, writes each failure it records to standard error, and answers whether there was
+// one. A new process of a death test forwards no test events, so failures are collected here.
+bool failsReported(const std::function<void()>& body) {
+  ::testing::TestPartResultArray results;
+  {
+    ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+    body();
+  }
+  bool failed = false;
+  for (int i = 0; i < results.size(); ++i) {
+    const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+    if (!result.failed()) continue;
+    failed = true;
+    std::fprintf(stderr, "%s:%d: Failure\n%s\n", result.file_name() ? result.file_name() : "?",
+                 result.line_number(), result.message());
+  }
+  return failed;
+}
+
+}  // namespace
+
+void inFreshProcess(const std::function<void()>& body) {
+  // Re-runs the program for this case alone, so that nothing made by earlier cases exists.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool failed = failsReported(body);
+        std::fflush(nullptr);
+        _exit(failed ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+MergedOutput::MergedOutput() : folder_(TestDevice::makeTemporaryFolder()) {
+  std::fflush(nullptr);
+  savedStdout_ = dup(STDOUT_FILENO);
+  savedStderr_ = dup(STDERR_FILENO);
+  const int fd = open((folder_ + "/output.txt").c_str(),
+                      O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+  dup2(fd, STDOUT_FILENO);
+  dup2(fd, STDERR_FILENO);
+  close(fd);
+}
+
+MergedOutput::~MergedOutput() {
+  const std::string captured = text();
+  dup2(savedStdout_, STDOUT_FILENO);
+  dup2(savedStderr_, STDERR_FILENO);
+  close(savedStdout_);
+  close(savedStderr_);
+  std::fwrite(captured.data(), 1, captured.size(), stdout);
+  std::fflush(stdout);
+  std::filesystem::remove_all(folder_);
+}
+
+std::string MergedOutput::text() const {
+  std::fflush(nullptr);
+  std::ifstream file(folder_ + "/output.txt", std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+ZQSDK_CompletionHandler HandlerCalls::handler() const {
+  return [shared = shared_](bool success, const Dictionary& result) {
+    std::lock_guard lock(shared->mutex);
+    shared->calls.push_back({success, result, std::this_thread::get_id()});
+  };
+}
+
+std::vector<HandlerCalls::Call> HandlerCalls::calls() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->calls;
+}
+
+bool HandlerCalls::waitFor(size_t count) const {
+  return pumpUntil([&] { return calls().size() >= count; });
+}
+
+HandlerCalls::Call HandlerCalls::only() const {
+  const std::vector<Call> all = calls();
+  EXPECT_EQ(all.size(), 1u);
+  return all.empty() ? Call{} : all.front();
+}
+
+ZQSDK_ResultHandler ResultMessages::handler() const {
+  return [shared = shared_](int64_t type, const Dictionary& message) {
+    std::lock_guard lock(shared->mutex);
+    shared->messages.push_back({type, message, std::this_thread::get_id()});
+  };
+}
+
+std::vector<ResultMessages::Message> ResultMessages::all() const {
+  std::lock_guard lock(shared_->mutex);
+  return shared_->messages;
+}
+
+std::optional<ResultMessages::Message> ResultMessages::waitFor(int64_t type) const {
+  std::optional<Message> found;
+  pumpUntil([&] {
+    for (const Message& message : all()) {
+      if (message.type == type) {
+        found = message;
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+void resetChannelState() {
+  ZQSDK_Notification::resetForTesting();
+  ZQSDK_JGPush_Processor::resetForTesting();
+  ZQSDK_UMP_Processor::resetForTesting();
+  ZQSDK_Firebase_Processor::resetForTesting();
+  ZQAnalyticsBiz::resetForTesting();
+  kits::PushService::shared().resetForTesting();
+  kits::ConsentInformation::shared().resetForTesting();
+  kits::SupportKit::shared().resetForTesting();
+  kits::AttributionTracker::shared().resetForTesting();
+  kits::FirebaseApp::shared().resetForTesting();
+}
+
+FacadeTest::FacadeTest(const Dictionary& extraConfiguration) {
+  Dictionary configuration = facadeConfiguration();
+  for (const auto& [key, value] : extraConfiguration) configuration.set(key, value);
+  testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", configuration);
+  resetChannelState();
+  // Made by the first case, whose start-up, with no server table, chose the built-in bases.
+  ZQPublicSDK::singleton();
+  ZQPhpHeartbeat& servers = ZQPhpHeartbeat::shareInstance();
+  servers.setO_loginUrl(sim.baseUrl());
+  servers.setO_payUrl(sim.baseUrl());
+  servers.setO_toolUrl(sim.baseUrl());
+  servers.setO_traceUrl(sim.baseUrl());
+}
+
+FacadeTest::~FacadeTest() {
+  ZQPublicSDK::addSDKToUnityCallBackWithResultHandler({});
+  ZQSDKInfoModel::singleton().setCanlog(false);
+  resetChannelState();
+}
+
+void FacadeTest::setSetting(std::string key, Value value) {
+  testDevice.device().setSettingForTesting(std::move(key), std::move(value));
+}
+
+std::vector<Dictionary> FacadeTest::stepReports(int64_t step, size_t atLeast) const {
+  std::vector<Dictionary> found;
+  pumpUntil([&] {
+    found.clear();
+    for (const Value& report : sim.traces(kStepPath)) {
+      const Dictionary* params = report["params"].dictionary();
+      if (params != nullptr && (*params)["step"].integerValue() == step) found.push_back(*params);
+    }
+    return found.size() >= atLeast;
+  });
+  return found;
+}
+
+}  // namespace facadetest

@@ -1,0 +1,309 @@
+// The App Store side of a purchase: the main road against the publisher simulator, every
+// transaction state, the product request's refusals and the receipt.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/AppStoreError.h"
+#include "platform/AppStorePaymentQueue.h"
+#include "platform/AppStoreProductsRequest.h"
+#include "platform/AppStoreReceipt.h"
+#include "platform/AppStoreReceiptFile.h"
+#include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/pay/ZQOrderModel.h"
+#include "tests/pay/PayTestSupport.h"
+#include "tests/platform/ValuePrinter.h"
+#include "tests/support/Pump.h"
+
+namespace paytest {
+namespace {
+
+using platform::AppStoreTransaction;
+using platform::AppStoreTransactionState;
+using platform::Dictionary;
+using platform::Value;
+
+class PurchaseTest : public PayTest {
+ protected:
+  std::string state() const { return ZQSDKInfoModel::singleton().info_orderID(); }
+  std::vector<AppStoreTransaction> openTransactions() const {
+    return platform::AppStorePaymentQueue::defaultQueue().transactions();
+  }
+  // Pumps until the App Store holds no unfinished transaction.
+  bool allFinished() const {
+    return pumpUntil([&] { return openTransactions().empty(); });
+  }
+};
+
+TEST_F(PurchaseTest, MainRoadCreatesPaysVerifiesAndReportsTheSummary) {
+  const HandlerCalls::Call created = createOrder(gameOrder("game-1"));
+  ASSERT_TRUE(created.success);
+  EXPECT_EQ(created.result["result"]["sku_id"], Value(kGems60));
+  const std::string orderID = created.result["result"]["order_id"].textOr();
+
+  const std::optional<Message> verified = messages->waitFor(3101);
+  ASSERT_TRUE(verified);
+  const std::vector<Message> all = messages->messages();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[0].type, 3105);
+  EXPECT_EQ(all[0].payload, (Dictionary{{"step", 0}, {"msg", "正在发起支付 ID：sarvendel.gems.60"}}));
+  EXPECT_EQ(all[1].payload, (Dictionary{{"step", 1}, {"msg", "正在发起内购"}}));
+  EXPECT_EQ(all[2].payload, (Dictionary{{"step", 2}, {"msg", "内购结束，通知后台进行校验"}}));
+
+  const Value& summary = verified->payload["result"];
+  const Value sim_order = simOrder(orderID);
+  EXPECT_EQ(verified->payload["code"], Value(200));
+  EXPECT_EQ(summary, Value(Dictionary{{"order_id", sim_order["transaction_id"]},
+                                      {"payment", "0.99"},
+                                      {"payment_code", "USD"},
+                                      {"app_order_id", "game-1"},
+                                      {"sdk_order_id", orderID},
+                                      {"userID", userID}}));
+  EXPECT_TRUE(sim_order["verified"].boolValue());
+  EXPECT_EQ(sim_order["verify_count"].integerValue(), 1);
+
+  // Everything is put away: state idle, nothing stored, an empty snapshot, the transaction gone.
+  EXPECT_EQ(state(), "");
+  EXPECT_TRUE(ZQOrderModel::getUnVerifyOrders().empty());
+  EXPECT_EQ(ZQOrderModel::getLastOrder(), ZQOrderModel());
+  EXPECT_TRUE(allFinished());
+  const std::vector<int64_t> steps = stepsUntil(10205);
+  for (int64_t step : {10202, 10203, 10204, 10205}) {
+    EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+  }
+}
+
+TEST_F(PurchaseTest, TheVerificationCarriesThePriceInMillionths) {
+  setSetting("appStoreCatalogue",
+             platform::Array{Dictionary{{"productIdentifier", kGems60}, {"price", "120"}}});
+  ZQSDKInfoModel::singleton().setCanlog(true);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(createOrder(gameOrder()).success);
+  const std::optional<Message> verified = messages->waitFor(3101);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ZQSDKInfoModel::singleton().setCanlog(false);
+  ASSERT_TRUE(verified);
+  EXPECT_EQ(verified->payload["result"]["payment"], Value("120"));
+  // The HTTP client's line for the verification request names what it sent.
+  EXPECT_NE(log.find("order_id:SIM1 payment:120000000"), std::string::npos);
+}
+
+TEST_F(PurchaseTest, RecordIsStoredBeforeItsTransactionIsFinished) {
+  // No answer to the verification: the stored record is all that is left of the purchase.
+  sim.armFault({{"path", kVerifyPath}, {"mode", "no_body"}});
+  bool storedWhileOpen = false;
+  messages->onMessage = [&](const Message& message) {
+    if (message.payload["step"] == Value(2)) {
+      storedWhileOpen = storedOrder("SIM1").isRecord() && openTransactions().size() == 1;
+    }
+  };
+  ASSERT_TRUE(createOrder(gameOrder()).success);
+  ASSERT_TRUE(messages->waitFor(3103));
+  messages->onMessage = nullptr;
+  EXPECT_TRUE(storedWhileOpen);
+  EXPECT_TRUE(allFinished());
+  const std::optional<ZQOrderModel> stored = ZQOrderModel::fromValue(storedOrder("SIM1"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->failTimes(), 0);
+  const std::optional<platform::ReceiptContents> receipt =
+      platform::AppStoreReceipt::verify(stored->receiptData().value_or(""), sim.storeKey());
+  ASSERT_TRUE(receipt);
+  ASSERT_EQ(receipt->inApp.size(), 1u);
+  EXPECT_EQ(stored->tranction_id(), receipt->inApp[0].transactionId);
+}
+
+TEST_F(PurchaseTest, FailedTransactionsEndThePurchaseWithTheGamesOrderId) {
+  const struct {
+    const char* name;
+    Value sheet;
+    int64_t type;
+    std::string msg;
+  } cases[] = {
+      {"cancel", "cancel", 3102, "用户取消交易"},
+      {"fail 3", Dictionary{{"answer", "fail"}, {"code", 3}}, 3103,
+       "交易失败 code:" + platform::AppStoreError::withCode(3).description()},
+      {"fail 0", "fail", 3103,
+       "交易失败 code:" + platform::AppStoreError::withCode(0).description()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    setSetting("appStoreSheet", c.sheet);
+    const size_t before = messages->messages().size();
+    ASSERT_TRUE(createOrder(gameOrder("game-" + std::string(c.name))).success);
+    // Step 0, purchasing, the outcome.
+    ASSERT_TRUE(messages->waitForCount(before + 3));
+    const Message outcome = messages->messages().back();
+    EXPECT_EQ(outcome.type, c.type);
+    EXPECT_EQ(outcome.payload,
+              (Dictionary{{"msg", c.msg}, {"app_order_id", "game-" + std::string(c.name)}}));
+    EXPECT_EQ(state(), "");
+    EXPECT_TRUE(allFinished());
+  }
+}
+
+TEST_F(PurchaseTest, ACancelWithoutGameOrderIdCarriesAnEmptyOne) {
+  setSetting("appStoreSheet", "cancel");
+  Dictionary subscription = gameOrder();
+  subscription.erase("app_order_id");
+  ASSERT_TRUE(createOrder(subscription, true).success);
+  const std::optional<Message> cancelled = messages->waitFor(3102);
+  ASSERT_TRUE(cancelled);
+  EXPECT_EQ(cancelled->payload["app_order_id"], Value(""));
+}
+
+TEST_F(PurchaseTest, DisabledPaymentsAreRefusedBeforeTheAppStoreIsAsked) {
+  setSetting("appStoreSheet", "disabled");
+  ASSERT_TRUE(createOrder(gameOrder()).success);
+  const std::optional<Message> refused = messages->waitFor(3106);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->payload, (Dictionary{{"msg", "用户关闭了内购功能"}}));
+  EXPECT_EQ(messages->types(), std::vector<int64_t>{3106});
+  EXPECT_EQ(state(), "");
+}
+
+TEST_F(PurchaseTest, ADeferredPaymentKeepsThePurchaseUntilItIsApproved) {
+  setSetting("appStoreSheet",
+             Dictionary{{"answer", "defer"}, {"then", Dictionary{{"answer", "buy"}, {"after", 600}}}});
+  const HandlerCalls::Call created = createOrder(gameOrder("game-5"));
+  ASSERT_TRUE(created.success);
+  const std::optional<Message> waiting = messages->waitFor(3105, 3);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->payload, (Dictionary{{"msg", "处于支付等待状态"}}));
+  EXPECT_EQ(state(), created.result["result"]["order_id"].textOr());
+  EXPECT_EQ(createOrder(gameOrder("game-6")).result["code"], Value("3"));
+
+  clock_.advance(600);  // the approval
+  const std::optional<Message> verified = messages->waitFor(3101);
+  ASSERT_TRUE(verified);
+  EXPECT_EQ(verified->payload["result"]["app_order_id"], Value("game-5"));
+  EXPECT_EQ(state(), "");
+}
+
+TEST_F(PurchaseTest, ARestoredTransactionIsFinishedAndReported) {
+  ZQSDKInfoModel::singleton().setInfo_orderID("SIM77");
+  AppStoreTransaction restored;
+  restored.transactionIdentifier = "1000000000000099";
+  restored.transactionState = AppStoreTransactionState::kRestored;
+  biz->paymentQueue(platform::AppStorePaymentQueue::defaultQueue(), {restored});
+  ASSERT_EQ(messages->messages().size(), 1u);
+  EXPECT_EQ(messages->messages()[0].type, 3104);
+  EXPECT_EQ(messages->messages()[0].payload, (Dictionary{{"msg", "已购买过该商品"}}));
+  EXPECT_EQ(state(), "");
+}
+
+TEST_F(PurchaseTest, ProductsTheAppStoreCannotSellEndThePurchaseWith3107) {
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    Dictionary payload;
+  } cases[] = {
+      {"not in the catalogue",
+       [&] {
+         setSetting("appStoreCatalogue",
+                    platform::Array{Dictionary{{"productIdentifier", kGems300}, {"price", "4.99"}}});
+       },
+       {{"msg", "无法获取商品信息，请重试"}}},
+      {"request failed",
+       [] { platform::AppStoreProductsRequest::failNextForTesting(platform::AppStoreError::withCode(0)); },
+       {{"msg", "无法查询到对应商品"}, {"app_order_id", "game-3"}}},
+  };
+  size_t refusals = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.arrange();
+    ASSERT_TRUE(createOrder(gameOrder("game-3")).success);
+    const std::optional<Message> refused = messages->waitFor(3107, ++refusals);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->payload, c.payload);
+    EXPECT_EQ(state(), "");
+    drainAppStore();
+    EXPECT_TRUE(openTransactions().empty());
+  }
+}
+
+TEST_F(PurchaseTest, AnEmptyProductIdIsRefusedAtOnce) {
+  EXPECT_FALSE(biz->startPayWithProductID(""));
+  EXPECT_EQ(messages->types(), std::vector<int64_t>{3107});
+  EXPECT_EQ(messages->messages()[0].payload, (Dictionary{{"msg", "productID错误，无法发起支付"}}));
+}
+
+TEST_F(PurchaseTest, AProductAnswerWithoutPurchaseInProgressAddsNoPayment) {
+  EXPECT_TRUE(biz->startPayWithProductID(kGems60));
+  drainAppStore();
+  EXPECT_EQ(messages->types(), std::vector<int64_t>{3105});
+  EXPECT_TRUE(openTransactions().empty());
+  EXPECT_FALSE(ZQOrderModel::getLastOrder());
+}
+
+TEST_F(PurchaseTest, StartingAPaymentFinishesWhatIsNotPurchasing) {
+  setSetting("appStoreSheet", platform::Array{"defer", "cancel"});
+  ASSERT_TRUE(createOrder(gameOrder()).success);
+  ASSERT_TRUE(messages->waitFor(3105, 3));
+  ASSERT_EQ(openTransactions().size(), 1u);
+  EXPECT_EQ(openTransactions()[0].transactionState, AppStoreTransactionState::kDeferred);
+  EXPECT_TRUE(biz->startPayWithProductID(kGems300));
+  EXPECT_TRUE(openTransactions().empty());
+  // The new payment (the purchase is still in progress) is cancelled in the sheet.
+  EXPECT_TRUE(messages->waitFor(3102));
+}
+
+TEST_F(PurchaseTest, TheReceiptAndTheRecordComeFromThisRunOrFromTheSnapshot) {
+  ZQSDKInfoModel& info = ZQSDKInfoModel::singleton();
+  AppStoreTransaction purchased;
+  purchased.transactionIdentifier = "1000000000000042";
+  purchased.transactionState = AppStoreTransactionState::kPurchased;
+  platform::AppStoreReceiptFile::addPurchase({"1000000000000042", kGems60, 1700000000000});
+
+  // A purchase of this run: a new record with the receipt.
+  info.setInfo_orderID("SIM12");
+  info.setApp_order_id("game-12");
+  biz->getReceipt(purchased);
+  EXPECT_TRUE(platform::AppStoreReceipt::verify(info.pay_receipt(), sim.storeKey()));
+  EXPECT_EQ(info.tranction_id(), "1000000000000042");
+  std::optional<ZQOrderModel> order = ZQOrderModel::fromValue(info.lastOrder());
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->order_id(), "SIM12");
+  EXPECT_EQ(order->app_order_id(), "game-12");
+  EXPECT_EQ(order->receiptData(), info.pay_receipt());
+  EXPECT_EQ(order->tranction_id(), "1000000000000042");
+
+  // None of this run (an id of four characters or less): the snapshot with the receipt.
+  ZQOrderModel snapshot;
+  snapshot.setOrder_id("SIM3");
+  snapshot.setApp_order_id("game-3");
+  ZQOrderModel::saveLastOrder(snapshot);
+  info.setInfo_orderID("SIM4");
+  biz->getReceipt(purchased);
+  order = ZQOrderModel::fromValue(info.lastOrder());
+  ASSERT_TRUE(order);
+  EXPECT_EQ(order->order_id(), "SIM3");
+  EXPECT_EQ(order->app_order_id(), "game-3");
+  EXPECT_EQ(order->receiptData(), info.pay_receipt());
+  EXPECT_EQ(order->tranction_id(), "1000000000000042");
+
+  // Without a receipt file the record has no receipt.
+  std::filesystem::remove(platform::AppStoreReceiptFile::path());
+  biz->getReceipt(purchased);
+  EXPECT_EQ(info.pay_receipt(), "");
+  EXPECT_FALSE(ZQOrderModel::fromValue(info.lastOrder())->receiptData());
+}
+
+TEST_F(PurchaseTest, APurchaseWithoutAnyRecordIsFinishedUnverified) {
+  AppStoreTransaction purchased;
+  purchased.transactionIdentifier = "1000000000000043";
+  purchased.transactionState = AppStoreTransactionState::kPurchased;
+  biz->paymentQueue(platform::AppStorePaymentQueue::defaultQueue(), {purchased});
+  drainAppStore();
+  EXPECT_EQ(messages->types(), std::vector<int64_t>{3105});
+  EXPECT_EQ(messages->messages()[0].payload["step"], Value(2));
+  EXPECT_TRUE(ZQSDKInfoModel::singleton().lastOrder().isAbsent());
+  EXPECT_TRUE(ZQOrderModel::getUnVerifyOrders().empty());
+}
+
+}  // namespace
+}  // namespace paytest
