@@ -18,6 +18,8 @@
 
 namespace {
 
+// Runs `work` on the main thread and hands back its result: at once on the main thread, else
+// through the main loop, waiting for it.
 template <typename Work>
 auto onMainThread(Work work) -> decltype(work()) {
   platform::MainLoop& loop = platform::MainLoop::main();
@@ -117,7 +119,13 @@ std::string deviceEvent(const std::string& name, const platform::Value& argument
 int postDeviceEvent(void*, const char* name, const char* argumentJson, UnityTextSink error, void* sink) {
   const platform::Value argument = platform::json::parse(argumentJson);
   const std::string event = name;
-  const std::string refusal = onMainThread([&] { return deviceEvent(event, argument); });
+  const std::string refusal = onMainThread([&]() -> std::string {
+    try {
+      return deviceEvent(event, argument);
+    } catch (const std::exception& exception) {
+      return event + " failed: " + exception.what();
+    }
+  });
   if (refusal.empty()) return 0;
   error(sink, refusal.c_str());
   return -1;

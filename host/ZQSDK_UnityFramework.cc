@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "host/UnityRuntimeFramework.h"
 #include "host/UnityRuntimeHost.h"
 #include "host/ZQSDK_ProcessArguments.h"
@@ -69,11 +72,15 @@ void ZQSDK_UnityFramework::initUnity() {
   framework->setDataBundleId(UNITY_RUNTIME_BUNDLE_IDENTIFIER);
   framework->registerFrameworkListener(&listener_);
 
-  // The entry's arguments; an address this run did not store is never followed.
+  // The entry's arguments. An address this run did not store is never followed, and the count
+  // never reaches past this run's vector.
   platform::UserDefaults& defaults = platform::UserDefaults::standard();
   char** argv = ZQSDK_ProcessArguments::vectorFromText(defaults.object("argv").textOr());
   if (argv == nullptr) platform::systemLog("Unity: no process arguments of this run, starting without");
-  const int argc = argv != nullptr ? static_cast<int>(defaults.object("argc").integerValue()) : 0;
+  const int64_t storedArgc = defaults.object("argc").integerValue();
+  const int argc = argv != nullptr && storedArgc > 0
+                       ? static_cast<int>(std::min<int64_t>(storedArgc, ZQSDK_ProcessArguments::argc()))
+                       : 0;
   const platform::Value launchOptions = defaults.object("launchOptions");
   framework->runEmbedded(argc, argv, launchOptions, UnityRuntimeHost::table());
 }

@@ -1,6 +1,5 @@
 #include "platform/AppStoreReceiptFile.h"
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/Base64.h"
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/SystemLog.h"
@@ -37,29 +37,6 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   contents << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return contents.str();
-}
-
-std::string base64Encode(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
-  out.resize(static_cast<size_t>(written));
-  return out;
-}
-
-// Only for text that encode() made, so no strictness is needed beyond the padding.
-std::string base64Decode(const std::string& text) {
-  if (text.empty() || text.size() % 4 != 0) return "";
-  std::string out(text.size() / 4 * 3, '\0');
-  const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<int>(text.size()));
-  if (decoded < 0) return "";
-  size_t padding = 0;
-  while (padding < 2 && text[text.size() - 1 - padding] == '=') ++padding;
-  out.resize(static_cast<size_t>(decoded) - padding);
-  return out;
 }
 
 // Writes `contents` to a new temporary file beside `path` with `mode`; its path, or nullopt.
@@ -190,13 +167,15 @@ bool AppStoreReceiptFile::addPurchase(const InAppPurchase& purchase) {
   }
   purchases.push_back(purchase);
 
-  const std::string receipt = AppStoreReceipt::encode(bundleId, purchases, key);
+  // The file holds the receipt's bytes; an empty (unencodable) receipt decodes to none.
+  const std::optional<std::string> document =
+      base64Decode(AppStoreReceipt::encode(bundleId, purchases, key));
   std::error_code ec;
   fs::create_directories(fs::path(target).parent_path(), ec);
   std::string error;
-  if (receipt.empty() || !replaceFile(target, base64Decode(receipt), &error)) {
+  if (!document || !replaceFile(target, *document, &error)) {
     systemLog("AppStore: cannot write the receipt " + target + ": " +
-              (receipt.empty() ? std::string("cannot encode it") : error));
+              (document ? error : std::string("cannot encode it")));
     return false;
   }
   return true;

@@ -14,14 +14,15 @@ constexpr int kMaxDigits = 38;
 // toString() print thousands of zeros.
 constexpr int kMaxExponent = 1000;
 
-__int128 powerOfTen(int n) {
+constexpr __int128 powerOfTen(int n) {
   __int128 result = 1;
   for (int i = 0; i < n; ++i) result *= 10;
   return result;
 }
 
-const __int128 kLimit = powerOfTen(kMaxDigits);
-const __int128 kMostNegative = static_cast<__int128>(static_cast<unsigned __int128>(1) << 127);
+// constexpr, so that a Decimal at namespace scope elsewhere never sees it uninitialised.
+constexpr __int128 kLimit = powerOfTen(kMaxDigits);
+constexpr __int128 kMostNegative = static_cast<__int128>(static_cast<unsigned __int128>(1) << 127);
 
 __int128 magnitude(__int128 v) { return v < 0 ? -v : v; }
 

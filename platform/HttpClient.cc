@@ -11,6 +11,7 @@
 #include "platform/HttpTransport.h"
 #include "platform/Json.h"
 #include "platform/MainLoop.h"
+#include "platform/TransferOutcome.h"
 
 namespace platform {
 namespace {
@@ -51,70 +52,21 @@ std::string statusText(long status) {
   return "informational";
 }
 
-std::pair<long, const char*> urlErrorOf(int transferError) {
-  switch (transferError) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-      return {kUrlErrorBadUrl, "unsupported URL"};
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return {kUrlErrorCannotFindHost, "A server with the specified hostname could not be found."};
-    case CURLE_COULDNT_CONNECT:
-      return {kUrlErrorCannotConnectToHost, "Could not connect to the server."};
-    case CURLE_OPERATION_TIMEDOUT:
-      return {kUrlErrorTimedOut, "The request timed out."};
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-      return {kUrlErrorServerCertificateUntrusted, "The certificate for this server is invalid."};
-    case CURLE_SSL_CONNECT_ERROR:
-      return {kUrlErrorSecureConnectionFailed,
-              "An SSL error has occurred and a secure connection to the server cannot be made."};
-    case CURLE_GOT_NOTHING:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-      return {kUrlErrorNetworkConnectionLost, "The network connection was lost."};
-    default:
-      return {kUrlErrorUnknown, "An unknown error occurred."};
-  }
-}
-
-HttpFailure failure(const char* domain, long code, std::string description,
-                    const std::string& url) {
-  HttpFailure f;
-  f.domain = domain;
-  f.code = code;
-  f.userInfo.set(kHttpFailureDescriptionKey, std::move(description));
-  f.userInfo.set(kHttpFailureUrlKey, url);
-  return f;
-}
-
 HttpResult transferFailed(int transferError, std::string errorText, const std::string& url) {
-  auto [code, description] = urlErrorOf(transferError);
   HttpFailure cause;
   cause.domain = kTransferErrorDomain;
   cause.code = transferError;
   cause.userInfo.set(kHttpFailureDescriptionKey, std::move(errorText));
   HttpResult result;
-  result.failure = failure(kUrlErrorDomain, code, description, url);
+  result.failure = transferFailure(transferError, url);
   result.failure->underlying = std::make_shared<const HttpFailure>(std::move(cause));
   return result;
-}
-
-std::string mimeTypeOf(std::string_view contentType) {
-  std::string_view type = contentType.substr(0, contentType.find(';'));
-  const size_t first = type.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  type = type.substr(first, type.find_last_not_of(" \t") - first + 1);
-  std::string lower(type);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
 }
 
 // Steps 2 to 5 of the contract for an answer that arrived.
 HttpResult judgeAnswer(const HttpClientConfiguration& configuration, HttpTransferOutcome outcome) {
   HttpResult result;
-  result.response = HttpResponse{outcome.url, outcome.statusCode, mimeTypeOf(outcome.contentType)};
+  result.response = responseOf(outcome);
   const HttpResponse& response = *result.response;
   Data& body = outcome.body;
 
@@ -123,9 +75,9 @@ HttpResult judgeAnswer(const HttpClientConfiguration& configuration, HttpTransfe
       (response.mimeType.empty() && body.empty()) ||
       std::find(accepted.begin(), accepted.end(), response.mimeType) != accepted.end();
   if (!typeAccepted) {
-    result.failure =
-        failure(kResponseErrorDomain, kUrlErrorCannotDecodeContentData,
-                "Request failed: unacceptable content-type: " + response.mimeType, response.url);
+    result.failure = httpFailure(kResponseErrorDomain, kUrlErrorCannotDecodeContentData,
+                                 "Request failed: unacceptable content-type: " + response.mimeType,
+                                 response.url);
     result.failure->response = response;
     result.failure->responseData = std::move(body);
     return result;
@@ -133,10 +85,10 @@ HttpResult judgeAnswer(const HttpClientConfiguration& configuration, HttpTransfe
 
   std::optional<HttpFailure> statusFailure;
   if (response.statusCode < 200 || response.statusCode > 299) {
-    statusFailure = failure(kResponseErrorDomain, kUrlErrorBadServerResponse,
-                            "Request failed: " + statusText(response.statusCode) + " (" +
-                                std::to_string(response.statusCode) + ")",
-                            response.url);
+    statusFailure = httpFailure(kResponseErrorDomain, kUrlErrorBadServerResponse,
+                                "Request failed: " + statusText(response.statusCode) + " (" +
+                                    std::to_string(response.statusCode) + ")",
+                                response.url);
     statusFailure->response = response;
     statusFailure->responseData = body;
   }
@@ -148,10 +100,10 @@ HttpResult judgeAnswer(const HttpClientConfiguration& configuration, HttpTransfe
   Value parsed =
       json::parse(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
   if (parsed.isAbsent()) {
-    result.failure = failure(kJsonErrorDomain, kJsonErrorPropertyListRead,
-                             "The data couldn\xE2\x80\x99t be read because it isn\xE2\x80\x99t in "
-                             "the correct format.",
-                             response.url);
+    result.failure = httpFailure(kJsonErrorDomain, kJsonErrorPropertyListRead,
+                                 "The data couldn\xE2\x80\x99t be read because it isn\xE2\x80\x99t "
+                                 "in the correct format.",
+                                 response.url);
     if (statusFailure) {
       result.failure->underlying = std::make_shared<const HttpFailure>(std::move(*statusFailure));
     }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Crypto.h"
+
 namespace platform {
 namespace {
 
@@ -157,6 +159,7 @@ HttpTransport& HttpTransport::shared() {
 }
 
 HttpTransport::HttpTransport() : worker_(new Worker) {
+  ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
   curl_global_init(CURL_GLOBAL_DEFAULT);
   worker_->multi = curl_multi_init();
   std::thread([worker = worker_] { worker->run(); }).detach();

@@ -94,6 +94,20 @@ class Writer {
     return true;
   }
 
+  // The exact text; refused beyond the range of a double, which JSON readers (this one
+  // included) hold numbers in, so that such a text would not read back.
+  bool writeDecimal(const Decimal& decimal) {
+    const std::string text = decimal.toString();
+    double nearest = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), nearest);
+    // Too large (a whole number) rather than too small (a fraction, which reads as zero).
+    if (result.ec == std::errc::result_out_of_range && text.find('.') == std::string::npos) {
+      return fail("JSON cannot hold a number beyond the range of a double");
+    }
+    out_ += text;
+    return true;
+  }
+
   bool writeArray(const Array& array, int level) {
     if (level >= kMaxDepth) return fail("JSON nesting is too deep");
     out_ += '[';
@@ -155,7 +169,7 @@ class Writer {
         return true;
       }
       case Value::Kind::kFloating: return writeNumber(*value.floating());
-      case Value::Kind::kDecimal: out_ += value.decimal()->toString(); return true;
+      case Value::Kind::kDecimal: return writeDecimal(*value.decimal());
       case Value::Kind::kText: return writeText(*value.text());
       case Value::Kind::kArray: return writeArray(*value.array(), level);
       case Value::Kind::kDictionary: return writeDictionary(*value.dictionary(), level);

@@ -13,7 +13,8 @@ namespace platform::json {
 
 // Compact UTF-8 JSON, no white space, "/" written as "\/". nullopt (with `error` set when
 // given) for a value JSON cannot hold: absent, date, data, URL, record, a non-finite number,
-// or text that is not valid UTF-8. Decimals are written as their exact text.
+// or text that is not valid UTF-8. Decimals are written as their exact text (refused beyond the
+// range of a double, which no reader could hold).
 std::optional<std::string> writeCompact(const Value& value, std::string* error = nullptr);
 
 // The platform's pretty form: two blanks of indentation per level, " : " between key and value,

@@ -54,8 +54,8 @@ bool isDamage(int code) {
 
 const char* const kStatementTexts[] = {
     "SELECT value FROM kv WHERE key = ?1",
-    "INSERT INTO kv (key, value) VALUES (?1, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+    ("INSERT INTO kv (key, value) VALUES (?1, ?2) "
+     "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
     "DELETE FROM kv WHERE key = ?1",
     "DELETE FROM kv",
     "SELECT 1 FROM kv WHERE key = ?1",

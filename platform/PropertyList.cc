@@ -147,7 +147,11 @@ Value fromPlist(plist_t node, int depth, std::string* error, bool* ok) {
       int32_t seconds = 0;
       int32_t micros = 0;
       plist_get_date_val(node, &seconds, &micros);
-      return Value(Date{kSecondsFrom1970To2001 + seconds + micros / 1e6});
+      // libplist splits the time since 2001 into whole seconds cut towards zero and the size of
+      // the rest, so before 2001 the microseconds count backwards. (Within the last second
+      // before 2001 the sign is lost to the split itself; such a date reads as after.)
+      const double fraction = micros / 1e6;
+      return Value(Date{kSecondsFrom1970To2001 + seconds + (seconds < 0 ? -fraction : fraction)});
     }
     case PLIST_UID: {
       // Keyed-archiver references, shown the way XML spells them.

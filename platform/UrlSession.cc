@@ -7,60 +7,10 @@
 #include <utility>
 
 #include "platform/HttpTransport.h"
+#include "platform/TransferOutcome.h"
 #include "platform/UrlString.h"
 
 namespace platform {
-namespace {
-
-HttpFailure urlFailure(long code, std::string description, const std::string& url) {
-  HttpFailure failure;
-  failure.domain = kUrlErrorDomain;
-  failure.code = code;
-  failure.userInfo.set(kHttpFailureDescriptionKey, std::move(description));
-  failure.userInfo.set(kHttpFailureUrlKey, url);
-  return failure;
-}
-
-HttpFailure transferFailure(int transferError, const std::string& url) {
-  switch (transferError) {
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-      return urlFailure(kUrlErrorBadUrl, "unsupported URL", url);
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return urlFailure(kUrlErrorCannotFindHost,
-                        "A server with the specified hostname could not be found.", url);
-    case CURLE_COULDNT_CONNECT:
-      return urlFailure(kUrlErrorCannotConnectToHost, "Could not connect to the server.", url);
-    case CURLE_OPERATION_TIMEDOUT:
-      return urlFailure(kUrlErrorTimedOut, "The request timed out.", url);
-    case CURLE_PEER_FAILED_VERIFICATION:
-      return urlFailure(kUrlErrorServerCertificateUntrusted,
-                        "The certificate for this server is invalid.", url);
-    case CURLE_SSL_CONNECT_ERROR:
-      return urlFailure(
-          kUrlErrorSecureConnectionFailed,
-          "An SSL error has occurred and a secure connection to the server cannot be made.", url);
-    case CURLE_GOT_NOTHING:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-      return urlFailure(kUrlErrorNetworkConnectionLost, "The network connection was lost.", url);
-    default:
-      return urlFailure(kUrlErrorUnknown, "An unknown error occurred.", url);
-  }
-}
-
-std::string mimeTypeOf(std::string_view contentType) {
-  std::string_view type = contentType.substr(0, contentType.find(';'));
-  const size_t first = type.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return "";
-  std::string lower(type.substr(first, type.find_last_not_of(" \t") - first + 1));
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
-}  // namespace
 
 struct UrlSessionDataTask::State {
   UrlRequest request;
@@ -125,9 +75,7 @@ void UrlSessionDataTask::resume() {
                       transferFailure(outcome.transferError, state->request.url.text));
         return;
       }
-      state->finish(outcome.body,
-                    HttpResponse{outcome.url, outcome.statusCode, mimeTypeOf(outcome.contentType)},
-                    std::nullopt);
+      state->finish(outcome.body, responseOf(outcome), std::nullopt);
     });
   });
 }

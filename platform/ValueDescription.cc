@@ -61,9 +61,14 @@ std::string describeData(const Data& data) {
 }
 
 std::string describeDate(const Date& date) {
-  const time_t seconds = static_cast<time_t>(std::floor(date.secondsSince1970));
+  // A date the calendar cannot hold (beyond about two billion years either way, or no number
+  // at all, as a damaged file can give) prints as its seconds.
+  constexpr double kCalendarLimit = 6.7e16;
+  const double whole = std::floor(date.secondsSince1970);
+  if (!(std::fabs(whole) < kCalendarLimit)) return shortestNumberText(date.secondsSince1970);
+  const time_t seconds = static_cast<time_t>(whole);
   tm parts{};
-  gmtime_r(&seconds, &parts);
+  if (gmtime_r(&seconds, &parts) == nullptr) return shortestNumberText(date.secondsSince1970);
   char buffer[64];
   strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S +0000", &parts);
   return buffer;

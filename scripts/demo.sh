@@ -10,7 +10,7 @@ root=$(pwd)
 build_dir=${1:-build}
 
 scripts/setup.sh
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSARVENDEL_BENCH=OFF >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir" -j "$(nproc)" --target Sarvendel sarvendel-transcript publisher-sim >/dev/null
 build_dir=$(cd "$build_dir" && pwd)
 

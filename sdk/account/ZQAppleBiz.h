@@ -57,8 +57,8 @@ class LocalPlayer;
 
 class ZQOrderModel;
 
-class ZQAppleBiz : public platform::AppStorePaymentTransactionObserver,
-                   public platform::AppStoreProductsRequestDelegate {
+class ZQAppleBiz final : public platform::AppStorePaymentTransactionObserver,
+                         public platform::AppStoreProductsRequestDelegate {
  public:
   ZQAppleBiz();
   ~ZQAppleBiz();

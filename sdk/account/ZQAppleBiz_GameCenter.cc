@@ -1,10 +1,9 @@
 // The Game Center path of ZQAppleBiz.
 
-#include <openssl/evp.h>
-
 #include <optional>
 #include <string>
 
+#include "platform/Base64.h"
 #include "platform/LocalPlayer.h"
 #include "platform/Utf8.h"
 #include "sdk/account/ZQAppleBiz.h"
@@ -13,15 +12,6 @@
 #include "sdk/net/ZQRequestAPI.h"
 
 namespace {
-
-// Standard Base64, padded, on one line.
-std::string base64(const platform::Data& bytes) {
-  std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
-                                      static_cast<int>(bytes.size()));
-  text.resize(written < 0 ? 0 : static_cast<size_t>(written));
-  return text;
-}
 
 // `text` less its first `count` characters; nullopt when it has no more than `count`.
 std::optional<std::string> withoutLeadingCharacters(const std::string& text, size_t count) {
@@ -52,8 +42,8 @@ platform::Dictionary loginParameters(const std::string& playerID,
   }
   parameters.set("playerID", playerID);
   parameters.set("publicKeyUrl", signature.publicKeyUrl.text);
-  parameters.set("signature", base64(signature.signature));
-  parameters.set("salt", base64(signature.salt));
+  parameters.set("signature", platform::base64Encode(signature.signature));
+  parameters.set("salt", platform::base64Encode(signature.salt));
   parameters.set("gc_timestamp", std::to_string(signature.timestamp));
   return parameters;
 }

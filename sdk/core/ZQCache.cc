@@ -24,7 +24,7 @@ constexpr char kResourceBundleName[] = "ZQResource";
 // Signing secrets (the servers' shared prefix among them), service keys and tokens.
 constexpr std::string_view kSecretKeys[] = {
     "app_secret", "ip_secret", "twitter_app_secret", "aihelp_apiKey", "AppsFlyerDevKey",
-    "jgpush_app_token", "sign_prefix",
+    "jgpush_app_token", "sign_prefix", "tavrin_access_token",
 };
 
 // The dictionary in the property list at `path`; absent, with a log line, when the file holds

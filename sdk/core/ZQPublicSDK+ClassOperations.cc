@@ -41,7 +41,7 @@ void ZQPublicSDK::adjust_purchaseEvent(const std::string& eventKey,
                                        const platform::Dictionary& eventInfo) {
   ZQSDK_Adjust_Processor::eventReport_purchaseEvent(
       eventKey, eventInfo, {}, [](int64_t code, const std::string& message) {
-        platform::systemLog(
-            platform::format("Adjust购买事件上传失败-->error code:%d error msg :%@", code, message));
+        platform::systemLog(platform::format("Adjust购买事件上传失败-->error code:%d error msg :%@",
+                                             code, message));
       });
 }

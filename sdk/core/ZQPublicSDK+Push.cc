@@ -1,7 +1,9 @@
 // The facade's push-tag, registration-id, local-notification and consent operations, which
 // shape each component outcome as a result dictionary before they answer.
 
+#include <functional>
 #include <set>
+#include <string>
 
 #include "kits/PushService.h"
 #include "platform/Format.h"
@@ -35,23 +37,27 @@ void fail(const ZQSDK_CompletionHandler& handler, int64_t code, const std::strin
   if (handler) handler(false, ZQSDK_Tool_POI::IOSToUnityError(static_cast<int32_t>(code), msg));
 }
 
-// A tag request's answer: success with an empty result for code 0, else `failure`.
+// A tag request's answer: success with an empty result for code 0, else `failureMsg`.
 kits::PushService::TagsCompletion tagAnswer(const ZQSDK_CompletionHandler& handler,
-                                            const char* failure) {
-  return [handler, failure](int64_t code, const std::set<std::string>&, int64_t) {
+                                            const char* failureMsg) {
+  return [handler, failureMsg](int64_t code, const std::set<std::string>&, int64_t) {
     if (code == kits::PushService::kResultOk) {
       succeed(handler);
     } else {
-      fail(handler, code, failure);
+      fail(handler, code, failureMsg);
     }
   };
 }
 
-ZQSDK_Component_ProcessorBase::SucBlock emptySuccess(const ZQSDK_CompletionHandler& handler) {
+// The components' success and failure blocks, answering the handler in the result shapes.
+using SucBlock = std::function<void(const std::string& message)>;
+using FailBlock = std::function<void(int64_t code, const std::string& message)>;
+
+SucBlock emptySuccess(const ZQSDK_CompletionHandler& handler) {
   return [handler](const std::string&) { succeed(handler); };
 }
 
-ZQSDK_Component_ProcessorBase::FailBlock failure(const ZQSDK_CompletionHandler& handler) {
+FailBlock failure(const ZQSDK_CompletionHandler& handler) {
   return [handler](int64_t code, const std::string& msg) { fail(handler, code, msg); };
 }
 
@@ -88,16 +94,15 @@ void ZQPublicSDK::jgPush_getTagsWithHandler(const ZQSDK_CompletionHandler& handl
 }
 
 void ZQPublicSDK::jgPush_regidWithHandler(const ZQSDK_CompletionHandler& handler) {
-  kits::PushService::shared().registrationID(
-      [handler](int64_t code, const std::string& registrationID) {
-        platform::systemLog(
-            platform::format("resCode : %d,registrationID: %@", code, registrationID));
-        if (code == kits::PushService::kResultOk) {
-          succeed(handler, {{"regid", registrationID}});
-        } else {
-          fail(handler, code, "获取registrationID失败");
-        }
-      });
+  kits::PushService::shared().registrationID([handler](int64_t code,
+                                                       const std::string& registrationID) {
+    platform::systemLog(platform::format("resCode : %d,registrationID: %@", code, registrationID));
+    if (code == kits::PushService::kResultOk) {
+      succeed(handler, {{"regid", registrationID}});
+    } else {
+      fail(handler, code, "获取registrationID失败");
+    }
+  });
 }
 
 void ZQPublicSDK::jgPush_local(const platform::Value& params,
@@ -109,7 +114,9 @@ void ZQPublicSDK::jgPush_local(const platform::Value& params,
       textOf(ZQSDK_Tool::getValueFromDicWithDic(params, "subTitle")),
       textOf(ZQSDK_Tool::getValueFromDicWithDic(params, "body")),
       ZQSDK_Tool::getValueFromDicWithDic(params, "timeInterval").integerValue(), userInfo,
-      [handler](const std::string& identifier) { succeed(handler, {{"push_id", identifier}}); },
+      [handler](const std::string& identifier) {
+        succeed(handler, {{"push_id", identifier}});
+      },
       failure(handler));
 }
 
@@ -128,5 +135,6 @@ void ZQPublicSDK::ump_showWithHandler(const ZQSDK_CompletionHandler& handler) {
 }
 
 void ZQPublicSDK::ump_isPrivacyHandler(const ZQSDK_CompletionHandler& handler) {
-  if (handler) handler(ZQSDK_UMP_Processor::isPrivacy(), ZQSDK_Tool_POI::IOSToUnitySuc(Value(Dictionary{})));
+  if (!handler) return;
+  handler(ZQSDK_UMP_Processor::isPrivacy(), ZQSDK_Tool_POI::IOSToUnitySuc(Value(Dictionary{})));
 }

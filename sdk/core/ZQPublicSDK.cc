@@ -58,7 +58,9 @@ ZQSDK_ReceiverBlock::Block receiver(const ZQSDK_ResultHandler& handler, int64_t 
 }
 
 Dictionary asReceived(const Dictionary& message) { return message; }
-Dictionary successShape(const Dictionary& message) { return ZQSDK_Tool_POI::IOSToUnitySuc(message); }
+Dictionary successShape(const Dictionary& message) {
+  return ZQSDK_Tool_POI::IOSToUnitySuc(message);
+}
 
 }  // namespace
 
@@ -117,7 +119,9 @@ void ZQPublicSDK::setSDKLog(bool on) { ZQSDKInfoModel::singleton().setCanlog(on)
 
 void ZQPublicSDK::setSDKTraceLog(bool on) { ZQSDKInfoModel::singleton().setCanTrace_log(on); }
 
-void ZQPublicSDK::setNet_EnvirementType(int32_t type) { ZQPhpHeartbeat::setNet_EnvirementType(type); }
+void ZQPublicSDK::setNet_EnvirementType(int32_t type) {
+  ZQPhpHeartbeat::setNet_EnvirementType(type);
+}
 
 std::string ZQPublicSDK::getVersion() { return kVersion; }
 
@@ -143,7 +147,9 @@ void ZQPublicSDK::setAppleBiz(std::shared_ptr<ZQAppleBiz> appleBiz) {
   stored(components_mutex_, appleBiz_, std::move(appleBiz));
 }
 
-std::shared_ptr<ZQLogoutBiz> ZQPublicSDK::logoutBiz() { return made(components_mutex_, logoutBiz_); }
+std::shared_ptr<ZQLogoutBiz> ZQPublicSDK::logoutBiz() {
+  return made(components_mutex_, logoutBiz_);
+}
 
 void ZQPublicSDK::setLogoutBiz(std::shared_ptr<ZQLogoutBiz> logoutBiz) {
   stored(components_mutex_, logoutBiz_, std::move(logoutBiz));

@@ -9,9 +9,10 @@
 //   did-become-active (a tracking request at each); the push component registers with the
 //   lifecycle listener; the server selection starts; the configuration is read; the analytics
 //   and purchase components are made (the purchase component observes the payment queue from
-//   then on); SDK step 10002 reports the configuration less its secret-bearing entries; the
-//   network and notification permission flags are refreshed; a tracking request is scheduled on
-//   the main queue one second later. Tracking requests are made only from iOS 14 on.
+//   then on); SDK step 10002 reports the configuration less its secret-bearing entries (the
+//   service secrets and keys, and the signing prefix); the network and notification permission
+//   flags are refreshed; a tracking request is scheduled on the main queue one second later.
+//   Tracking requests are made only from iOS 14 on.
 // - setNet_EnvirementType() takes effect only before the first singleton() call, as the server
 //   selection reads it when it starts.
 // - The delegate is held weakly: the facade never keeps the host's adapter alive. While there is
@@ -28,9 +29,12 @@
 //   The push, local-notification and consent class operations shape the component's outcome as
 //   a success {"result": {...}} or a failure {"code": decimal text, "msg"} before they call the
 //   handler, which they call exactly once, on the component's callback thread.
-// Thread-safety: singleton() and every operation may be called from any thread; each runs on its
-// caller's thread (the components say where their handlers run). The delegate and the component
-// properties are guarded, so they may be read on one thread while set on another.
+// Thread-safety: singleton() may be called from any thread; the first call belongs to the main
+// thread, where the start-up's observations and delayed request begin. Every operation runs on
+// its caller's thread and keeps the thread rules of the component it reaches (the purchase and
+// share components belong to the main thread); handlers run where the components call them. The
+// delegate and the component properties are guarded, so they may be read on one thread while
+// set on another.
 
 #include <cstdint>
 #include <functional>
@@ -201,7 +205,7 @@ class ZQPublicSDK {
   std::weak_ptr<ZQPublicSDKDelegate> delegate_;  // guarded by delegate_mutex_
 
   std::mutex components_mutex_;
-  std::shared_ptr<ZQLoginBiz> loginBiz_;          // guarded by components_mutex_, like the rest
+  std::shared_ptr<ZQLoginBiz> loginBiz_;  // guarded by components_mutex_, like the rest
   std::shared_ptr<ZQAnalyticsBiz> analyticBiz_;
   std::shared_ptr<ZQAppleBiz> appleBiz_;
   std::shared_ptr<ZQLogoutBiz> logoutBiz_;

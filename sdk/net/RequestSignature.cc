@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Crypto.h"
 #include "platform/Json.h"
 
 namespace {
@@ -91,6 +92,7 @@ std::string RequestSignature::compute(const platform::Dictionary& params, std::s
 }
 
 std::string RequestSignature::md5Hex(std::string_view text) {
+  platform::ensureCryptoLibraryInitialised();
   const std::string_view bytes = text.substr(0, text.find('\0'));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digestLength = 0;

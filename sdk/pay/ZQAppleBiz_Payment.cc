@@ -1,8 +1,6 @@
 // The App Store side of a purchase: the product request, the payment, the transaction updates
 // and the receipt.
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <exception>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <optional>
 
 #include "platform/AppStoreReceiptFile.h"
+#include "platform/Base64.h"
 #include "platform/Format.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/core/ZQHelper.h"
@@ -41,12 +40,7 @@ std::optional<std::string> receiptText() {
   std::ifstream file(platform::AppStoreReceiptFile::path(), std::ios::binary);
   if (!file) return std::nullopt;
   const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
-  text.resize(written < 0 ? 0 : static_cast<size_t>(written));
-  return text;
+  return platform::base64Encode(bytes);
 }
 
 // Characters, not bytes, of a UTF-8 text.

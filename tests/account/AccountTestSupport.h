@@ -14,7 +14,7 @@
 
 #include "platform/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
-#include "tests/account/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PublisherSim.h"
 #include "tests/support/TestDevice.h"
 

@@ -1,38 +1,14 @@
 #pragma once
-// What the channel tests share: the SDK's log lines as they come, and a list that callbacks on
-// other threads fill while the test waits for it.
-// Not thread-safe unless stated: use it on the test thread.
+// What the channel tests share: a list that callbacks on other threads fill while the test
+// waits for it.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/SystemLog.h"
-
 namespace channelstest {
-
-// Standard output (the SDK logger) and the system log while it exists; standard output is
-// written to a file and handed on to the real one at the end.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // Both logs so far, as one text.
-  std::string text() const;
-  bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
-
- private:
-  std::string stdoutText() const;
-
-  std::string folder_;
-  int savedStdout_ = -1;
-  platform::ScopedSystemLogCapture systemLog_;
-};
 
 // Items added from any thread; the test waits for them with a real-time bound.
 template <typename T>

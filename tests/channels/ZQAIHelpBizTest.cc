@@ -16,13 +16,13 @@
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/channels/ChannelsTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
 
 using channelstest::Arrivals;
-using channelstest::LogCapture;
 using platform::Array;
 using platform::Dictionary;
 using platform::Value;

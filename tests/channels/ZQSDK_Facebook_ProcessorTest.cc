@@ -13,8 +13,8 @@
 #include "sdk/channels/ZQSDK_Facebook_Processor.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"
-#include "tests/account/LogCapture.h"
 #include "tests/channels/LoginChannelTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace channeltest {
 namespace {
@@ -150,7 +150,7 @@ TEST_F(FacebookTest, LoginFailuresCarry60104) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     device().setSettingForTesting("facebookLogin", c.script);
-    accounttest::LogCapture logs;
+    LogCapture logs;
     Answers answers;
     ZQSDK_Facebook_Processor::getFacebookUserinfo(answers.sucBlock(), answers.failBlock());
     ASSERT_TRUE(answers.waitFor());

@@ -12,6 +12,7 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "tests/channels/TavrinTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace tavrintest {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(ProcessorTest, TheCloseCommandMayComeAsAnObject) {
 TEST_F(ProcessorTest, ThePageAddressCarriesTheTokenButNoReportOrLogLineDoes) {
   ZQCache::getConfigInfo();  // the configuration's own log line is not this component's
   ZQSDKInfoModel::singleton().setCanlog(true);
-  channelstest::LogCapture log;
+  LogCapture log;
   partner_.queue(PartnerAnswer::complete("0"));
   start("acc 1", "s1", "Server One", "c9", "Aria&Co/1");
   const std::shared_ptr<ZQSDK_Tavrin_WebViewController> page = waitForPage();

@@ -10,7 +10,7 @@
 #include "platform/UrlOrigin.h"
 #include "sdk/channels/ZQSDK_Tavrin_WebViewController.h"
 #include "sdk/core/ZQSDKInfoModel.h"
-#include "tests/channels/ChannelsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(TavrinWebViewControllerTest, MessagesUnderAnotherNameAreIgnored) {
 
 TEST_F(TavrinWebViewControllerTest, MessagesFromAnotherOriginAreIgnoredAndLogged) {
   ZQSDKInfoModel::singleton().setCanlog(true);
-  channelstest::LogCapture log;
+  LogCapture log;
   auto page = loadedPage();
   const platform::UrlOrigin others[] = {
       {"https", "evil.example", 443},

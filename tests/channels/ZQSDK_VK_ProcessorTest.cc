@@ -11,8 +11,8 @@
 #include "sdk/channels/ZQSDK_VK_Processor.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"
-#include "tests/account/LogCapture.h"
 #include "tests/channels/LoginChannelTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace channeltest {
 namespace {
@@ -44,7 +44,7 @@ class UnconfiguredVKTest : public VKTest {
 
 TEST_F(VKTest, StartsOnceFromTheConfiguredAppId) {
   ZQSDKInfoModel::singleton().setCanlog(true);
-  accounttest::LogCapture logs;
+  LogCapture logs;
   Answers first;
   vk().initVKSDK(first.sucBlock(), first.failBlock());
   ASSERT_EQ(first.successes, (std::vector<Value>{"VK初始化成功"}));
@@ -60,7 +60,7 @@ TEST_F(VKTest, StartsOnceFromTheConfiguredAppId) {
 
 TEST_F(UnconfiguredVKTest, StartWithoutAppIdFailsAndLaterCallsAreRefused) {
   ZQSDKInfoModel::singleton().setCanlog(true);
-  accounttest::LogCapture logs;
+  LogCapture logs;
   Answers started;
   vk().initVKSDK(started.sucBlock(), started.failBlock());
   ASSERT_EQ(started.failures.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(VKTest, AuthorizationOutcomes) {
     kits::VKSdk::shared().forceLogout();
     device().setSettingForTesting("vkAuthorization", c.authorization);
     device().setSettingForTesting("vkWakeUpError", c.wakeUpError);
-    accounttest::LogCapture logs;
+    LogCapture logs;
     Answers answers;
     login(answers);
     ASSERT_TRUE(answers.waitFor());

@@ -17,7 +17,7 @@
 #include "platform/SystemLog.h"
 #include "sdk/channels/ZQShareBiz.h"
 #include "sdk/core/ZQSDKInfoModel.h"
-#include "tests/channels/ChannelsTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"
 
@@ -100,7 +100,7 @@ TEST_F(ZQShareBizTest, StartUpLogsWhatTheInformationListLacks) {
     Dictionary info = c.info;
     info.set("CFBundleIdentifier", "com.sarvendel.test");
     testDevice.writeBundlePlist("Info.plist", info);
-    channelstest::LogCapture log;
+    LogCapture log;
     ZQShareBiz made;
     EXPECT_EQ(log.contains("FacebookAppID 不正确"), c.appIdLine);
     EXPECT_EQ(log.contains("facebook URL Scheme 为空"), c.schemeLine);

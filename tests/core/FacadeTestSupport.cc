@@ -1,14 +1,13 @@
 #include "tests/core/FacadeTestSupport.h"
 
 #include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest-spi.h>
 
 #include "kits/AttributionTracker.h"
 #include "kits/ConsentInformation.h"

@@ -31,7 +31,7 @@ constexpr char kMainConfig[] = "ZQPublicSDKConfig.plist";
 
 const char* const kSecretKeys[] = {
     "app_secret",      "ip_secret",        "twitter_app_secret", "aihelp_apiKey",
-    "AppsFlyerDevKey", "jgpush_app_token", "sign_prefix",
+    "AppsFlyerDevKey", "jgpush_app_token", "sign_prefix",        "tavrin_access_token",
 };
 
 // A configuration holding every secret-bearing entry, each value unmistakable in a log.

@@ -81,7 +81,8 @@ TEST_F(AccountOperationsTest, AccountOperationsReachTheLoginComponent) {
       {"/api/user/account/unBind", [](ZQPublicSDK& s, auto h) { s.unBindAccount("acct-1", h); }},
       {"/api/user/del", [](ZQPublicSDK& s, auto h) { s.logOutUserInfo(h); }},
       {"/api/user/del/close", [](ZQPublicSDK& s, auto h) { s.cancelLogOutUserInfo(h); }},
-      {"/api/user/login/autoLogin", [](ZQPublicSDK& s, auto h) { s.requestAutoLoginWithHandler(h); }},
+      {"/api/user/login/autoLogin",
+       [](ZQPublicSDK& s, auto h) { s.requestAutoLoginWithHandler(h); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -93,9 +94,13 @@ TEST_F(AccountOperationsTest, AccountOperationsReachTheLoginComponent) {
     ASSERT_FALSE(loginServer.requests().empty());
     EXPECT_EQ(loginServer.requests().back().path, c.path);
   }
+  // The account token is passed on as it came.
   const std::vector<ReceivedRequest> requests = loginServer.requests();
+  ASSERT_GE(requests.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(requests[i].params.find("account_token")->second, "acct-1") << requests[i].path;
+    const auto token = requests[i].params.find("account_token");
+    ASSERT_NE(token, requests[i].params.end()) << requests[i].path;
+    EXPECT_EQ(token->second, "acct-1") << requests[i].path;
   }
 }
 
@@ -133,8 +138,10 @@ TEST_F(AccountOperationsTest, AnOpenedURLIsOfferedToTheLoginComponentAndThenToAn
   }
   // The Facebook channel took the one with its prefix; the attribution tracker was offered both,
   // the one the login component took included.
-  const std::vector<Dictionary> facebook = kits::KitRecorder::read(kits::kFacebookKitName, "openURL");
-  const std::vector<Dictionary> attribution = kits::KitRecorder::read("attribution", "handleOpenURL");
+  const std::vector<Dictionary> facebook =
+      kits::KitRecorder::read(kits::kFacebookKitName, "openURL");
+  const std::vector<Dictionary> attribution =
+      kits::KitRecorder::read("attribution", "handleOpenURL");
   ASSERT_EQ(facebook.size(), 1u);
   EXPECT_EQ(facebook[0]["url"], Value(urls[0].text));
   ASSERT_EQ(attribution.size(), 2u);
@@ -204,11 +211,14 @@ TEST_F(ReportOperationsTest, GameReportsAreSentByTheAnalyticsComponent) {
     Dictionary valid;
   };
   const Case cases[] = {
-      {"/api/game_trace/step_report", [](ZQPublicSDK& s, const Value& d) { return s.gameStepReport(d); },
+      {"/api/game_trace/step_report",
+       [](ZQPublicSDK& s, const Value& d) { return s.gameStepReport(d); },
        {{"area_id", "1"}, {"step_info", "{\"step\":3}"}}},
-      {"/api/game_trace/err_report", [](ZQPublicSDK& s, const Value& d) { return s.gameErrReport(d); },
+      {"/api/game_trace/err_report",
+       [](ZQPublicSDK& s, const Value& d) { return s.gameErrReport(d); },
        {{"area_id", "1"}, {"role_id", "r-1"}, {"err_info", "boom"}}},
-      {"/api/game_trace/ad_cash", [](ZQPublicSDK& s, const Value& d) { return s.gameAdCashReport(d); },
+      {"/api/game_trace/ad_cash",
+       [](ZQPublicSDK& s, const Value& d) { return s.gameAdCashReport(d); },
        {{"area_id", "1"}, {"role_id", "r-1"}, {"ad_type", "reward"}, {"revenue", "0.01"}}},
   };
   for (const Case& c : cases) {

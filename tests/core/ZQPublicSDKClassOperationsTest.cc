@@ -53,7 +53,9 @@ Dictionary failure(const char* code, const std::string& msg) {
 class PushOperationsTest : public FacadeTest {
  protected:
   // The push service set up as at launch.
-  PushOperationsTest() { ZQSDK_JGPush_Processor::ShareInstance().initJGPushSDKWithOption({}, {}, {}); }
+  PushOperationsTest() {
+    ZQSDK_JGPush_Processor::ShareInstance().initJGPushSDKWithOption({}, {}, {});
+  }
 
   static Operation add(Array tags) {
     return [tags](auto h) { ZQPublicSDK::jgPush_addTags(tags, h); };
@@ -106,8 +108,8 @@ TEST_F(PushOperationsTest, TagOperationsChangeTheServicesTagsAndAnswerTheSuccess
 }
 
 TEST_F(PushOperationsTest, AFailedTagOperationAnswersItsCodeAsTextWithItsMessage) {
-  setSetting("pushTagResults", Dictionary{{"add", 6004}, {"delete", 6004}, {"clean", 6004},
-                                          {"get", 6004}});
+  setSetting("pushTagResults",
+             Dictionary{{"add", 6004}, {"delete", 6004}, {"clean", 6004}, {"get", 6004}});
   struct Case {
     const char* name;
     Operation operation;
@@ -160,7 +162,8 @@ class LocalNotificationOperationsTest : public FacadeTest {
   }
   // Adds a notification due in a minute; its identifier.
   std::string addOne(const std::string& title) {
-    const HandlerCalls::Call call = answerOf(add({{"title", title}, {"body", "b"}, {"timeInterval", 60}}));
+    const HandlerCalls::Call call =
+        answerOf(add({{"title", title}, {"body", "b"}, {"timeInterval", 60}}));
     EXPECT_TRUE(call.success);
     return call.result["result"]["push_id"].textOr();
   }

@@ -86,13 +86,13 @@ TEST_F(ResultHandlerTest, EachReceiverCallsTheHandlerWithItsTypeAndTheSuccessSha
 
   const std::map<int64_t, Value> expected = {
       {ZQSDK_Const::kSupportUnreadCount, Dictionary{{"result", Dictionary{{"unreadCount", "3"}}}}},
-      {ZQSDK_Const::kSupportSpecificUrl, Dictionary{{"result", Dictionary{{"specificUrl", kLink}}}}},
+      {ZQSDK_Const::kSupportSpecificUrl,
+       Dictionary{{"result", Dictionary{{"specificUrl", kLink}}}}},
       {ZQSDK_Const::kPushCustomMessage, Dictionary{{"result", Dictionary{{"gift", "7"}}}}},
-      {ZQSDK_Const::kNotificationTapped,
-       Dictionary{{"result", Dictionary{{"content", "正文"},
-                                        {"subtitle", "副标题"},
-                                        {"title", "标题"},
-                                        {"type", "2"}}}}},
+      {ZQSDK_Const::kNotificationTapped, Dictionary{{"result", Dictionary{{"content", "正文"},
+                                                                          {"subtitle", "副标题"},
+                                                                          {"title", "标题"},
+                                                                          {"type", "2"}}}}},
       {ZQSDK_Const::kConsentComplete, Dictionary{{"result", Dictionary{{"isPrivacy", "0"}}}}},
   };
   std::set<int64_t> seen;
@@ -143,7 +143,8 @@ TEST_F(ResultHandlerTest, ACustomPushMessageIsWrappedUnlessItHoldsAResultAlready
   const Case cases[] = {
       {"plain", {{"gift", "7"}, {"n", 2}}, {{"result", Dictionary{{"gift", "7"}, {"n", 2}}}}},
       {"empty", {}, {{"result", Dictionary{}}}},
-      {"shaped", {{"result", Dictionary{{"gift", "7"}}}, {"extra", "x"}},
+      {"shaped",
+       {{"result", Dictionary{{"gift", "7"}}}, {"extra", "x"}},
        {{"result", Dictionary{{"gift", "7"}}}, {"extra", "x"}}},
       {"scalar result", {{"result", 1}}, {{"result", 1}}},
   };

@@ -50,7 +50,8 @@ struct FirstLaunch {
     std::vector<Dictionary> found;
     pumpUntil([&] {
       for (const Value& report : sim.traces(kStepPath)) {
-        if (report["params"]["step"].integerValue() == step) found.push_back(*report["params"].dictionary());
+        if (report["params"]["step"].integerValue() == step)
+          found.push_back(*report["params"].dictionary());
       }
       return !found.empty();
     });
@@ -129,9 +130,9 @@ TEST(ZQPublicSDKStartUp, TheConfigurationReportLeavesOutEverySecret) {
 
     const Dictionary configuration = *ZQCache::getConfigInfo().dictionary();
     // The signing prefix is part of the signing secret.
-    const std::vector<std::string> secrets = {"app_secret", "ip_secret", "twitter_app_secret",
-                                              "aihelp_apiKey", "AppsFlyerDevKey",
-                                              "jgpush_app_token", "sign_prefix"};
+    const std::vector<std::string> secrets = {
+        "app_secret",      "ip_secret",        "twitter_app_secret", "aihelp_apiKey",
+        "AppsFlyerDevKey", "jgpush_app_token", "sign_prefix"};
     size_t kept = 0;
     for (const auto& [key, value] : configuration) {
       SCOPED_TRACE(key);
@@ -213,8 +214,8 @@ TEST(ZQPublicSDKStartUp, TheEnvironmentSetBeforeTheFirstUseChoosesTheServerTable
     int32_t environment;
     const char* table;
   };
-  const Case cases[] = {{0, "HttpUrl"}, {1, "HttpUrl_OutsideTest"}, {2, "HttpUrl_CompanyTest"},
-                        {7, "HttpUrl"}};
+  const Case cases[] = {
+      {0, "HttpUrl"}, {1, "HttpUrl_OutsideTest"}, {2, "HttpUrl_CompanyTest"}, {7, "HttpUrl"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.table);
     inFreshProcess([c] {

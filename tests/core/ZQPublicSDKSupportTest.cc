@@ -32,9 +32,13 @@ TEST_F(SupportOperationsTest, SupportOperationsReachTheSupportKit) {
     Dictionary expected;
   };
   const Case cases[] = {
-      {"init", {{"apiKey", "<hidden>"}, {"domain", "sarvendel.help.test"}, {"appId", "support-app"}}},
+      {"init",
+       {{"apiKey", "<hidden>"}, {"domain", "sarvendel.help.test"}, {"appId", "support-app"}}},
       {"updateUserInfo",
-       {{"userId", "u-7"}, {"userName", "玩家一"}, {"serverId", "12"}, {"tags", Array{"vip", "whale"}}}},
+       {{"userId", "u-7"},
+        {"userName", "玩家一"},
+        {"serverId", "12"},
+        {"tags", Array{"vip", "whale"}}}},
       {"updateSDKLanguage", {{"language", "ja"}}},
       {"show", {{"entranceId", "E-1"}, {"welcomeMessage", "你好"}}},
   };

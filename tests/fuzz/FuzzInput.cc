@@ -5,7 +5,9 @@
 
 namespace fuzz {
 
-uint8_t FuzzInput::byte() { return empty() ? 0 : data_[at_++]; }
+uint8_t FuzzInput::byte() {
+  return empty() ? 0 : data_[at_++];
+}
 
 uint32_t FuzzInput::below(uint32_t bound) {
   if (bound <= 1) return 0;

@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     for (const fs::path& path : inputsOf(argv[i])) {
       std::ifstream file(path, std::ios::binary);
-      const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      if (!file.eof() && file.fail()) {
+      if (!file) {
         std::fprintf(stderr, "cannot read %s\n", path.c_str());
         return 1;
       }
+      const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
       // A non-null pointer also for an empty input, as libFuzzer passes it.
       const uint8_t none = 0;
       LLVMFuzzerTestOneInput(bytes.empty() ? &none : reinterpret_cast<const uint8_t*>(bytes.data()),

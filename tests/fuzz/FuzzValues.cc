@@ -22,18 +22,54 @@ namespace {
 // form, surrogate, beyond U+10FFFF, cut short), NUL, control characters, escapes, numbers at the
 // limits of their kinds, and JSON that is almost right.
 constexpr std::string_view kAwkwardTexts[] = {
-    "",          " ",          "\xff",          "\x80",           "\xc0\x80",
-    "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xe4\xb8",   "中文",           "\xf0\x9f\x98\x80",
-    std::string_view("\0", 1), "\x01\x1f\x7f", "\\u0000",    "a/b\\\"c",      "${1000.account_token}",
-    "0",         "-1",         "1e400",         "-0",             "2147483648",
-    "-2147483649", "9223372036854775808", "0200", "200.0",        " 12abc",
-    "YES",       "true",       "null",          "{",              "{\"a\":",
-    "[1,2",      "{}",         "[]",            "{\"a\":[{}]}",   "[[[[[[[[[[]]]]]]]]]]",
+    "",
+    " ",
+    "\xff",
+    "\x80",
+    "\xc0\x80",
+    "\xed\xa0\x80",
+    "\xf4\x90\x80\x80",
+    "\xe4\xb8",
+    "中文",
+    "\xf0\x9f\x98\x80",
+    std::string_view("\0", 1),
+    "\x01\x1f\x7f",
+    "\\u0000",
+    "a/b\\\"c",
+    "${1000.account_token}",
+    "0",
+    "-1",
+    "1e400",
+    "-0",
+    "2147483648",
+    "-2147483649",
+    "9223372036854775808",
+    "0200",
+    "200.0",
+    " 12abc",
+    "YES",
+    "true",
+    "null",
+    "{",
+    "{\"a\":",
+    "[1,2",
+    "{}",
+    "[]",
+    "{\"a\":[{}]}",
+    "[[[[[[[[[[]]]]]]]]]]",
 };
 
 const int64_t kAwkwardIntegers[] = {
-    0, 1, -1, 200, 2147483647, 2147483648LL, -2147483648LL, -2147483649LL,
-    std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+    0,
+    1,
+    -1,
+    200,
+    2147483647,
+    2147483648LL,
+    -2147483648LL,
+    -2147483649LL,
+    std::numeric_limits<int64_t>::max(),
+    std::numeric_limits<int64_t>::min(),
 };
 
 std::string awkwardText(FuzzInput& in) {
@@ -126,7 +162,9 @@ Value makeValue(FuzzInput& in, const ValueShape& shape, int depth) {
 
 namespace {
 
-bool sameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameNumber(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 bool identicalDictionaries(const Dictionary& a, const Dictionary& b) {
   if (a.size() != b.size()) return false;
@@ -179,29 +217,6 @@ bool anyText(const Value& value, bool (*test)(const std::string& text)) {
       return false;
     case Value::Kind::kDictionary: return inFields(*value.dictionary());
     case Value::Kind::kRecord: return test(value.record()->className) || inFields(value.record()->fields);
-    default: return false;
-  }
-}
-
-bool anyNonFinite(const Value& value) {
-  switch (value.kind()) {
-    case Value::Kind::kFloating: return !std::isfinite(*value.floating());
-    case Value::Kind::kDate: return !std::isfinite(value.date()->secondsSince1970);
-    case Value::Kind::kArray:
-      for (const Value& element : *value.array()) {
-        if (anyNonFinite(element)) return true;
-      }
-      return false;
-    case Value::Kind::kDictionary:
-      for (const auto& [name, member] : *value.dictionary()) {
-        if (anyNonFinite(member)) return true;
-      }
-      return false;
-    case Value::Kind::kRecord:
-      for (const auto& [name, member] : value.record()->fields) {
-        if (anyNonFinite(member)) return true;
-      }
-      return false;
     default: return false;
   }
 }

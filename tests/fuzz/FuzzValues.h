@@ -32,8 +32,6 @@ bool identical(const platform::Value& a, const platform::Value& b);
 // Whether `test` holds for a text, a URL's text, a dictionary key or a record's class name or
 // field name anywhere in `value`.
 bool anyText(const platform::Value& value, bool (*test)(const std::string& text));
-// Whether a floating number or date anywhere in `value` is not finite.
-bool anyNonFinite(const platform::Value& value);
 
 // Short printable text of a value for failure reports.
 std::string show(const platform::Value& value);

@@ -93,6 +93,16 @@ SarvendelAppRun::~SarvendelAppRun() {
   fs::remove_all(folder_, ignored);
 }
 
+void SarvendelAppRun::setDeviceSetting(const std::string& key, const platform::Value& value) const {
+  const std::string path = deviceFolder_ + "/device.plist";
+  platform::Value settings = platform::plist::readFile(path);
+  if (!settings.isDictionary()) settings = platform::Dictionary();
+  settings.dictionary()->set(key, value);
+  if (!platform::plist::writeFile(path, settings, platform::plist::Format::kXml)) {
+    throw std::runtime_error("SarvendelAppRun: cannot write the device settings");
+  }
+}
+
 std::string SarvendelAppRun::writeScript(const std::string& name, const std::string& text) const {
   const std::string path = folder_ + "/" + name;
   writeFile(path, text);
@@ -165,6 +175,21 @@ std::vector<std::string> SarvendelAppRun::transcript() const {
   std::istringstream text(readFile(transcriptPath_));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
+}
+
+bool SarvendelAppRun::waitForTranscript(pid_t child, const std::string& part, double boundSeconds) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    for (const std::string& line : transcript()) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    if (::waitpid(child, nullptr, WNOHANG) == child) {
+      std::erase(children_, child);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // watching the child's output
+  }
+  return false;
 }
 
 std::vector<platform::Value> SarvendelAppRun::messages() const {

@@ -41,6 +41,8 @@ class SarvendelAppRun {
   const std::string& deviceFolder() const { return deviceFolder_; }
   const std::string& transcriptPath() const { return transcriptPath_; }
 
+  // Changes one setting of the device (device.plist), for the launches that follow.
+  void setDeviceSetting(const std::string& key, const platform::Value& value) const;
   // Writes a file in the run's folder; returns its path.
   std::string writeScript(const std::string& name, const std::string& text) const;
 
@@ -56,6 +58,9 @@ class SarvendelAppRun {
   static AppRunResult wait(pid_t child, double boundSeconds);
 
   std::vector<std::string> transcript() const;
+  // Waits until a transcript line contains `part` (true) or the child ended or `boundSeconds`
+  // passed (false).
+  bool waitForTranscript(pid_t child, const std::string& part, double boundSeconds) const;
   // The messages of the transcript, parsed.
   std::vector<platform::Value> messages() const;
   // The SDK's log files of the device, in order.

@@ -150,6 +150,18 @@ TEST(ZQSDK_UnityFrameworkTest, StartsTheBundledRuntimeOnceAndDeliversToIt) {
 
   unity.unityDidQuit(platform::Value());
   EXPECT_TRUE(logged(log, "========== unityDidQuit ============"));
+
+  // Unloading hands the screen to the host's own window and forgets the runtime; starting
+  // again finds the runtime still running in the process.
+  auto hostWindow = std::make_shared<platform::Window>();
+  unity.unityDidUnload(platform::Value(), hostWindow);
+  EXPECT_TRUE(logged(log, "========== unityDidUnload ============"));
+  EXPECT_EQ(platform::Application::shared().keyWindow(), hostWindow);
+  EXPECT_EQ(unity.ufw(), nullptr);
+  ZQSDK_UnityFramework::sendMesToUnityWithUnObj("CorvathSDK", "UnityLogMethod", "{\"type\":2}");
+  EXPECT_EQ(readFile(transcript), "CorvathSDK UnityLogMethod " + message + "\n");
+  unity.initUnity();
+  EXPECT_TRUE(unity.unityIsInitialized());
 }
 
 }  // namespace

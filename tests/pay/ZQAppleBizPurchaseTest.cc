@@ -56,16 +56,16 @@ TEST_F(PurchaseTest, MainRoadCreatesPaysVerifiesAndReportsTheSummary) {
   EXPECT_EQ(all[2].payload, (Dictionary{{"step", 2}, {"msg", "内购结束，通知后台进行校验"}}));
 
   const Value& summary = verified->payload["result"];
-  const Value sim_order = simOrder(orderID);
+  const Value simRecord = simOrder(orderID);
   EXPECT_EQ(verified->payload["code"], Value(200));
-  EXPECT_EQ(summary, Value(Dictionary{{"order_id", sim_order["transaction_id"]},
+  EXPECT_EQ(summary, Value(Dictionary{{"order_id", simRecord["transaction_id"]},
                                       {"payment", "0.99"},
                                       {"payment_code", "USD"},
                                       {"app_order_id", "game-1"},
                                       {"sdk_order_id", orderID},
                                       {"userID", userID}}));
-  EXPECT_TRUE(sim_order["verified"].boolValue());
-  EXPECT_EQ(sim_order["verify_count"].integerValue(), 1);
+  EXPECT_TRUE(simRecord["verified"].boolValue());
+  EXPECT_EQ(simRecord["verify_count"].integerValue(), 1);
 
   // Everything is put away: state idle, nothing stored, an empty snapshot, the transaction gone.
   EXPECT_EQ(state(), "");

@@ -1,35 +1,19 @@
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <functional>
 
 #include "platform/AppStoreReceipt.h"
+#include "platform/Base64.h"
 #include "platform/Json.h"
 
 namespace {
 
 using platform::AppStoreReceipt;
+using platform::base64Decode;
+using platform::base64Encode;
 using platform::InAppPurchase;
 
 constexpr const char* kKey = "device-store-key";
-
-std::string base64(const std::string& bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  out.resize(static_cast<size_t>(EVP_EncodeBlock(
-      reinterpret_cast<unsigned char*>(out.data()),
-      reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()))));
-  return out;
-}
-
-std::string unbase64(const std::string& text) {
-  std::string out(text.size(), '\0');
-  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                     reinterpret_cast<const unsigned char*>(text.data()),
-                                     static_cast<int>(text.size()));
-  out.resize(static_cast<size_t>(length));
-  while (!out.empty() && out.back() == '\0') out.pop_back();
-  return out;
-}
 
 const std::vector<InAppPurchase> kPurchases = {
     {"1000000001", "com.sarvendel.gems100", 1700000000123},
@@ -47,7 +31,7 @@ TEST(AppStoreReceiptTest, EncodedReceiptVerifiesWithItsKey) {
 
 TEST(AppStoreReceiptTest, DocumentIsTheWrittenFormat) {
   const std::string receipt = AppStoreReceipt::encode("b", {{"t", "p", 5}}, kKey);
-  const platform::Value document = platform::json::parse(unbase64(receipt));
+  const platform::Value document = platform::json::parse(base64Decode(receipt).value_or(""));
   ASSERT_TRUE(document.isDictionary());
   EXPECT_EQ(document.dictionary()->keys(),
             (std::vector<std::string>{"bundle_id", "in_app", "sig"}));
@@ -59,11 +43,11 @@ TEST(AppStoreReceiptTest, DocumentIsTheWrittenFormat) {
 
 TEST(AppStoreReceiptTest, RefusesWhatIsNotAGenuineReceipt) {
   const std::string genuine = AppStoreReceipt::encode("com.sarvendel.app", kPurchases, kKey);
-  platform::Value document = platform::json::parse(unbase64(genuine));
+  platform::Value document = platform::json::parse(base64Decode(genuine).value_or(""));
   const auto rewritten = [&](const std::function<void(platform::Dictionary&)>& change) {
     platform::Value copy = document;
     change(*copy.dictionary());
-    return base64(platform::json::writeCompact(copy).value());
+    return base64Encode(platform::json::writeCompact(copy).value());
   };
   const struct {
     const char* name;
@@ -74,7 +58,7 @@ TEST(AppStoreReceiptTest, RefusesWhatIsNotAGenuineReceipt) {
       {"empty key", genuine, ""},
       {"not base64", "%%%%", kKey},
       {"base64 with a line break", genuine.substr(0, 8) + "\n" + genuine.substr(8), kKey},
-      {"not JSON", base64("receipt"), kKey},
+      {"not JSON", base64Encode("receipt"), kKey},
       {"bundle changed",
        rewritten([](platform::Dictionary& d) { d.set("bundle_id", "com.other"); }), kKey},
       {"purchase added", rewritten([](platform::Dictionary& d) {

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <openssl/evp.h>
-
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -19,6 +17,7 @@
 #include "platform/AppStorePaymentQueue.h"
 #include "platform/AppStoreProductsRequest.h"
 #include "platform/AppStoreSheet.h"
+#include "platform/Base64.h"
 #include "platform/MainLoop.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/Pump.h"
@@ -56,13 +55,7 @@ inline std::optional<std::string> base64OfFile(const std::string& path) {
   if (!in) return std::nullopt;
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  const std::string raw = bytes.str();
-  std::string out(4 * ((raw.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(raw.data()),
-                                      static_cast<int>(raw.size()));
-  out.resize(static_cast<size_t>(written));
-  return out;
+  return base64Encode(bytes.str());
 }
 
 // Records every payment-queue callback and whether it came on the main thread.

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Base64.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
@@ -34,29 +33,6 @@ TEST(ImageTest, FromFileReadsTheFile) {
   EXPECT_EQ(Image::fromFile(folder + "/missing.png"), nullptr);
   EXPECT_EQ(Image::fromFile(folder), nullptr);  // a folder is no image
   std::filesystem::remove_all(folder);
-}
-
-TEST(Base64Test, DecodesSkippingUnknownCharacters) {
-  const struct {
-    const char* text;
-    std::optional<std::string> decoded;
-  } cases[] = {
-      {"aGVsbG8=", "hello"},
-      {"aGVs\nbG8=", "hello"},
-      {" a G V s b G 8 ", "hello"},   // padding may be missing
-      {"aGVsbA==", "hell"},
-      {"aGVsbA==ignored", "hell"},    // nothing after the padding counts
-      {"*a#GVsbA", "hell"},
-      {"", ""},
-      {"aGVsb", std::nullopt},        // one character over whole bytes
-  };
-  for (const auto& c : cases) {
-    std::optional<Data> data = base64DecodeIgnoringUnknownCharacters(c.text);
-    ASSERT_EQ(data.has_value(), c.decoded.has_value()) << c.text;
-    if (data) {
-      EXPECT_EQ(std::string(data->begin(), data->end()), *c.decoded) << c.text;
-    }
-  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/channels/ChannelsTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,19 +10,23 @@
 
 #include "tests/support/TestDevice.h"
 
-namespace channelstest {
+namespace {
 
-LogCapture::LogCapture() : folder_(TestDevice::makeTemporaryFolder()) {
+std::string capturePath(const std::string& folder) { return folder + "/stdout.txt"; }
+
+}  // namespace
+
+StdoutCapture::StdoutCapture() : folder_(TestDevice::makeTemporaryFolder()) {
   std::fflush(stdout);
   savedStdout_ = dup(STDOUT_FILENO);
-  const std::string path = folder_ + "/stdout.txt";
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd =
+      open(capturePath(folder_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   dup2(fd, STDOUT_FILENO);
   close(fd);
 }
 
-LogCapture::~LogCapture() {
-  const std::string captured = stdoutText();
+StdoutCapture::~StdoutCapture() {
+  const std::string captured = text();
   dup2(savedStdout_, STDOUT_FILENO);
   close(savedStdout_);
   std::fwrite(captured.data(), 1, captured.size(), stdout);
@@ -30,18 +34,16 @@ LogCapture::~LogCapture() {
   std::filesystem::remove_all(folder_);
 }
 
-std::string LogCapture::stdoutText() const {
+std::string StdoutCapture::text() const {
   std::fflush(stdout);
-  std::ifstream file(folder_ + "/stdout.txt", std::ios::binary);
+  std::ifstream file(capturePath(folder_), std::ios::binary);
   std::ostringstream contents;
   contents << file.rdbuf();
   return contents.str();
 }
 
 std::string LogCapture::text() const {
-  std::string all = stdoutText();
+  std::string all = output_.text();
   for (const std::string& line : systemLog_.lines()) all += line + "\n";
   return all;
 }
-
-}  // namespace channelstest

@@ -1,0 +1,19 @@
+#pragma once
+// The simulated device and app of a fuzz target that runs SDK code: a fresh device folder and
+// app bundle (removed when the process exits) whose SDK configuration is `configuration`, the
+// main loop bound to the calling thread, and the SDK's servers as given in `serverBase`.
+// Call once, from the target's initialisation, on the thread that runs the inputs.
+
+#include <string>
+
+#include "platform/Value.h"
+
+namespace fuzz {
+
+// The configuration of the fuzzed app: credentials and one server set whose every server is at
+// `serverBase`.
+platform::Dictionary fuzzConfiguration(const std::string& serverBase);
+
+void openFuzzDevice(const platform::Dictionary& configuration);
+
+}  // namespace fuzz
