@@ -15,12 +15,10 @@
 #include "platform/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "tests/support/LogCapture.h"
-#include "tests/support/PublisherSim.h"
+#include "tests/support/PublisherSimTest.h"
 #include "tests/support/TestDevice.h"
 
 namespace accounttest {
-
-inline constexpr char kStepPath[] = "/api/game_trace/sdk_step_report";
 
 // The configuration of the tests' app: the simulator's credentials and every channel's keys.
 platform::Dictionary baseConfiguration();
@@ -47,22 +45,21 @@ class HandlerCalls {
   std::shared_ptr<std::vector<Call>> calls_ = std::make_shared<std::vector<Call>>();
 };
 
-class AccountTest : public ::testing::Test {
+class AccountTest : public PublisherSimTest {
  protected:
   explicit AccountTest(const platform::Dictionary& configuration = baseConfiguration());
   ~AccountTest() override;
 
   // Every SDK step report received so far, oldest first, once there are at least `count`.
-  std::vector<platform::Dictionary> steps(size_t count = 0) const;
+  std::vector<platform::Dictionary> steps(size_t count = 0) const {
+    return received(PublisherSim::kStepReportPath, count);
+  }
   // The step numbers received so far, once `last` is among them (5 s bound).
   std::vector<int64_t> stepsUntil(int64_t last) const;
   // The reports of `step` received so far, once there are at least `atLeast` (5 s bound).
   std::vector<platform::Dictionary> reportsOfStep(int64_t step, size_t atLeast = 1) const;
   // The "extend" of the first report of `step`, once it has arrived; absent when none came.
-  platform::Value extendOfStep(int64_t step) const;
-
-  TestDevice testDevice;
-  PublisherSim sim;
+  platform::Value extendOfStep(int64_t step) const { return receivedStep(step)["extend"]; }
 };
 
 }  // namespace accounttest

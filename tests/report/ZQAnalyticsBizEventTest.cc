@@ -19,6 +19,7 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Pump.h"
 
 namespace reporttest {
@@ -97,7 +98,7 @@ TEST_F(ActivationTest, AnAnswerOtherThanOneLeavesTheFlagUnset) {
   ZQSDKInfoModel::singleton().setCanlog(true);
   ZQSDKInfoModel::singleton().setCanTrace_log(true);
   {
-    StdoutRecorder output;
+    StdoutCapture output;
     ZQAnalyticsBiz::activeReport();
     ASSERT_TRUE(pumpUntil([&] { return output.contains("successresponseObject"); }));
   }
@@ -172,7 +173,7 @@ TEST_F(EventFanOutTest, EveryChannelReachesItsServicesAndReportsTheStep) {
   }
 
   std::multiset<std::string> extends;
-  const std::vector<Dictionary> steps = received(kStepPath, std::size(cases));
+  const std::vector<Dictionary> steps = received(PublisherSim::kStepReportPath, std::size(cases));
   for (const Dictionary& body : steps) {
     EXPECT_EQ(body["step"], Value("10401"));
     extends.insert(body["extend"].textOr());
@@ -188,7 +189,7 @@ TEST_F(EventFanOutTest, AnInfoThatIsNoDictionaryReachesTheServicesWithoutParamet
   analytics.eventReportWithChannel(7, "bare_event", Value("not a dictionary"));
 
   EXPECT_EQ(receivers("bare_event"), (std::set<std::string>{"facebook", "attribution"}));
-  const std::vector<Dictionary> steps = received(kStepPath, 1);
+  const std::vector<Dictionary> steps = received(PublisherSim::kStepReportPath, 1);
   ASSERT_EQ(steps.size(), 1u);
   EXPECT_EQ(steps[0]["extend"], Value("not a dictionary"));
 }
@@ -197,7 +198,7 @@ TEST_F(EventFanOutTest, AnAttributionErrorIsLogged) {
   testDevice.device().setSettingForTesting(
       "attributionEventError", Dictionary{{"code", 41}, {"message", "event quota exceeded"}});
   ZQSDKInfoModel::singleton().setCanlog(true);
-  StdoutRecorder output;
+  StdoutCapture output;
 
   analytics.eventReportWithChannel(6, "quota_event", Dictionary{{"n", 1}});
 

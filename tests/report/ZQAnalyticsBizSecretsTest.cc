@@ -75,7 +75,7 @@ TEST_F(ReportSecretsTest, NoReportOrEventCarriesASecret) {
   received(kGameStepPath, 1);
   received(kGameErrorPath, 1);
   received(kAdCashPath, 1);
-  ASSERT_EQ(received(kStepPath, 2).size(), 2u);
+  ASSERT_EQ(received(PublisherSim::kStepReportPath, 2).size(), 2u);
 
   std::vector<std::string> secrets = {kLoginToken, PublisherSim::kAppSecret,
                                       PublisherSim::kToolSecret};

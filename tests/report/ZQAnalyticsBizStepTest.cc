@@ -15,6 +15,7 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 namespace reporttest {
 namespace {
@@ -107,7 +108,7 @@ TEST_F(StepReportTest, AGameStepWithoutAreaOrStepInfoIsNotSent) {
   ZQSDKInfoModel::singleton().setCanlog(true);
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StdoutRecorder output;
+    StdoutCapture output;
     EXPECT_FALSE(ZQAnalyticsBiz::gameStepReport(c.report));
     EXPECT_TRUE(output.contains(std::string("后台埋点失败 ") + c.missingKey + "的值不能为空"))
         << output.text();

@@ -12,6 +12,7 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Pump.h"
 
 namespace reporttest {
@@ -28,14 +29,14 @@ struct Delivery {
 
 class RecordingDelegate : public ZQPublicSDKDelegate {
  public:
-  explicit RecordingDelegate(const StdoutRecorder& output) : output_(output) {}
+  explicit RecordingDelegate(const StdoutCapture& output) : output_(output) {}
   void receivedMessage(const Dictionary& message, int64_t type) override {
     deliveries.push_back({message, type, output_.text()});
   }
   std::vector<Delivery> deliveries;
 
  private:
-  const StdoutRecorder& output_;
+  const StdoutCapture& output_;
 };
 
 class MessageRoutingTest : public ReportTest {
@@ -53,7 +54,7 @@ class MessageRoutingTest : public ReportTest {
   // The SDK step report `step` whose "extend" is `extend`, once it has arrived.
   bool stepArrived(int64_t step, const std::string& extend) const {
     return pumpUntil([&] {
-      for (const Value& report : sim.traces(kStepPath)) {
+      for (const Value& report : sim.traces(PublisherSim::kStepReportPath)) {
         const Value& params = report["params"];
         if (params["step"].integerValue() == step && params["extend"] == Value(extend)) return true;
       }
@@ -61,7 +62,7 @@ class MessageRoutingTest : public ReportTest {
     });
   }
 
-  StdoutRecorder output;
+  StdoutCapture output;
   std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>(output);
 };
 

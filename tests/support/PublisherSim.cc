@@ -88,16 +88,10 @@ PublisherSim::PublisherSim(PublisherSimOptions options)
       folder_(TestDevice::makeTemporaryFolder()),
       configPath_(folder_ + "/config.plist"),
       storeKey_(randomKey()) {
-  config_ = platform::Dictionary{
-      {"app_id", kAppId},
-      {"app_secret", kAppSecret},
-      {"ip_app_id", kToolAppId},
-      {"ip_secret", kToolSecret},
-      {"sign_prefix", kSignPrefix},
-      {"sim_products",
-       platform::Array{platform::Dictionary{
-           {"pay_product_id", kSku}, {"product_id", kProductId}, {"name", "100 gems"}}}},
-  };
+  const platform::Array products{platform::Dictionary{
+      {"pay_product_id", kSku}, {"product_id", kProductId}, {"name", "100 gems"}}};
+  // The simulator checks signatures with the credentials the SDK signs with.
+  config_ = sdkConfiguration({{"sim_products", products}});
   for (const auto& [key, value] : options_.extraConfig) config_.set(key, value);
   std::string error;
   if (!platform::plist::writeFile(configPath_, config_, platform::plist::Format::kXml, &error)) {
@@ -246,12 +240,32 @@ platform::Value PublisherSim::armFault(const platform::Dictionary& fault) const 
       "/_sim/faults", platform::json::writeCompact(fault).value_or("{}"), "application/json"));
 }
 
+platform::Dictionary PublisherSim::sdkConfiguration(const platform::Dictionary& more) {
+  platform::Dictionary configuration{{"app_id", kAppId},
+                                     {"app_secret", kAppSecret},
+                                     {"ip_app_id", kToolAppId},
+                                     {"ip_secret", kToolSecret},
+                                     {"sign_prefix", kSignPrefix}};
+  for (const auto& [key, value] : more) configuration.set(key, value);
+  return configuration;
+}
+
 platform::Array PublisherSim::traces(const std::string& path) const {
   const std::string target =
       path.empty() ? "/_sim/traces" : "/_sim/traces?path=" + percentEncode(path);
   const platform::Value answer = parseAnswer(client().Get(target));
   const platform::Array* reports = answer["result"]["reports"].array();
   return reports ? *reports : platform::Array{};
+}
+
+std::vector<platform::Dictionary> PublisherSim::traceParams(const std::string& path) const {
+  std::vector<platform::Dictionary> params;
+  for (const platform::Value& report : traces(path)) {
+    if (const platform::Dictionary* fields = report["params"].dictionary()) {
+      params.push_back(*fields);
+    }
+  }
+  return params;
 }
 
 platform::Array PublisherSim::orders() const {

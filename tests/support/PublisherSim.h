@@ -15,6 +15,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/Value.h"
 
@@ -35,6 +36,12 @@ class PublisherSim {
   // The configured product: the game's "product_id" and the App Store's "pay_product_id".
   static constexpr const char* kProductId = "gems_100";
   static constexpr const char* kSku = "com.sarvendel.gems100";
+  // Where the SDK's step reports go.
+  static constexpr const char* kStepReportPath = "/api/game_trace/sdk_step_report";
+
+  // The entries of an SDK configuration that signs for the simulator ("app_id", "app_secret",
+  // "ip_app_id", "ip_secret", "sign_prefix"), with `more` set over them.
+  static platform::Dictionary sdkConfiguration(const platform::Dictionary& more = {});
 
   explicit PublisherSim(PublisherSimOptions options = {});
   ~PublisherSim();
@@ -69,6 +76,8 @@ class PublisherSim {
   // Admin surface.
   platform::Value armFault(const platform::Dictionary& fault) const;
   platform::Array traces(const std::string& path = "") const;
+  // The parameters of every trace report received at `path`, oldest first.
+  std::vector<platform::Dictionary> traceParams(const std::string& path) const;
   platform::Array orders() const;
 
  private:

@@ -61,3 +61,7 @@ std::string TestDevice::writeBundlePlist(const std::string& relativePath,
                          std::string_view(reinterpret_cast<const char*>(bytes->data()),
                                           bytes->size()));
 }
+
+std::string TestDevice::writeSdkConfiguration(const platform::Dictionary& configuration) const {
+  return writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", configuration);
+}

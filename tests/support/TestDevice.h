@@ -10,8 +10,7 @@
 // removed folders until the next TestDevice; one TestDevice at a time.
 //
 //   TEST_F(TestDeviceFixture, Something) {
-//     testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist",
-//                                 platform::Dictionary{{"app_id", "1"}});
+//     testDevice.writeSdkConfiguration(platform::Dictionary{{"app_id", "1"}});
 //     ...
 //   }
 //
@@ -44,6 +43,9 @@ class TestDevice {
   // Writes `value` there as an XML property list; returns the full path. Writing "Info.plist"
   // makes the main bundle read it afresh.
   std::string writeBundlePlist(const std::string& relativePath, const platform::Value& value) const;
+  // Writes `configuration` as the SDK's configuration file of the bundle
+  // (ZQResource.bundle/config/ZQPublicSDKConfig.plist); returns the full path.
+  std::string writeSdkConfiguration(const platform::Dictionary& configuration) const;
 
  private:
   std::string root_;
