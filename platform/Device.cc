@@ -14,9 +14,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a fresh device reports. Keys added here reach every existing device folder too, since a
-// key missing from device.plist reads as its default.
+// key missing from device.plist reads as its default. Never freed: threads still running while
+// the process exits read it.
 const Dictionary& defaultSettings() {
-  static const Dictionary defaults{
+  static const Dictionary* const defaults = new Dictionary{
       {"systemVersion", "16.4"},
       {"model", "iPhone14,5"},
       {"machine", "iPhone14,5"},
@@ -28,7 +29,7 @@ const Dictionary& defaultSettings() {
       {"processorCount", 6},
       {"network", "wifi"},
   };
-  return defaults;
+  return *defaults;
 }
 
 std::string defaultFolder() {

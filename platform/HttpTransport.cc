@@ -109,12 +109,21 @@ HttpTransferOutcome outcomeOf(Job& job, CURLcode result) {
 }  // namespace
 
 struct HttpTransport::Worker {
-  CURLM* multi = nullptr;
   std::mutex mutex;
+  CURLM* multi = nullptr;  // written once by the worker under mutex; others read it under mutex
   std::vector<std::unique_ptr<Job>> pending;  // guarded by mutex
   std::vector<std::unique_ptr<Job>> running;  // worker thread only
 
+  // OpenSSL's and libcurl's set-up take a millisecond or more: done here, they keep the first
+  // caller (the launch's first request) from waiting for them.
   void run() {
+    ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURLM* const created = curl_multi_init();
+    {
+      std::lock_guard lock(mutex);
+      multi = created;
+    }
     for (;;) {
       addPending();
       int stillRunning = 0;
@@ -134,6 +143,8 @@ struct HttpTransport::Worker {
       jobs.swap(pending);
     }
     for (auto& job : jobs) {
+      job->easy = curl_easy_init();
+      configure(*job);
       curl_multi_add_handle(multi, job->easy);
       running.push_back(std::move(job));
     }
@@ -159,9 +170,6 @@ HttpTransport& HttpTransport::shared() {
 }
 
 HttpTransport::HttpTransport() : worker_(new Worker) {
-  ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  worker_->multi = curl_multi_init();
   std::thread([worker = worker_] { worker->run(); }).detach();
 }
 
@@ -169,13 +177,14 @@ void HttpTransport::start(HttpTransfer transfer, Done done) {
   auto job = std::make_unique<Job>();
   job->transfer = std::move(transfer);
   job->done = std::move(done);
-  job->easy = curl_easy_init();
-  configure(*job);
+  CURLM* multi = nullptr;
   {
     std::lock_guard lock(worker_->mutex);
     worker_->pending.push_back(std::move(job));
+    multi = worker_->multi;
   }
-  curl_multi_wakeup(worker_->multi);
+  // Before its set-up ends the worker has not polled yet: it takes the transfer when it does.
+  if (multi != nullptr) curl_multi_wakeup(multi);
 }
 
 }  // namespace platform

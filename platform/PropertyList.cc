@@ -293,12 +293,12 @@ std::optional<Data> write(const Value& value, Format format, std::string* error)
 }
 
 bool writeFile(const std::string& path, const Value& value, Format format, std::string* error,
-               unsigned mode) {
+               unsigned mode, Durability durability) {
   const std::optional<Data> bytes = write(value, format, error);
   if (!bytes) return false;
 
   // A reader sees the old file or the new one, never a torn one: the bytes go to a temporary
-  // file beside the target, reach the disk, and only then replace it.
+  // file beside the target (and, when durable, reach the disk) before they replace it.
   std::string temporary = path + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {
@@ -313,7 +313,7 @@ bool writeFile(const std::string& path, const Value& value, Format format, std::
   };
   if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return failWith("cannot set the mode of");
   if (!writeAll(fd, *bytes)) return failWith("cannot write");
-  if (::fsync(fd) != 0) return failWith("cannot sync");
+  if (durability == Durability::kDurable && ::fsync(fd) != 0) return failWith("cannot sync");
   if (::close(fd) != 0) {
     setError(error, "cannot close " + temporary + ": " + std::strerror(errno));
     ::unlink(temporary.c_str());
@@ -324,6 +324,7 @@ bool writeFile(const std::string& path, const Value& value, Format format, std::
     ::unlink(temporary.c_str());
     return false;
   }
+  if (durability == Durability::kAtomic) return true;
   // The rename itself lives in the folder; syncing it makes the replacement durable.
   const int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory >= 0) {

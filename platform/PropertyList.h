@@ -20,8 +20,15 @@ Value read(const Data& bytes, std::string* error = nullptr);
 Value readFile(const std::string& path, std::string* error = nullptr);
 
 std::optional<Data> write(const Value& value, Format format, std::string* error = nullptr);
-// Atomic: temporary file, fsync, rename. `mode` is the file's permission bits.
+// How far writeFile() goes before it returns. kAtomic: a reader, or the next run after the
+// process ends, sees the old file or the new one, never a torn one. kDurable: that holds after
+// a power loss as well (the file and its folder are synced, a millisecond or more each).
+enum class Durability { kAtomic, kDurable };
+
+// Temporary file beside `path`, rename over it (with fsync first for kDurable). `mode` is the
+// file's permission bits.
 bool writeFile(const std::string& path, const Value& value, Format format,
-               std::string* error = nullptr, unsigned mode = 0644);
+               std::string* error = nullptr, unsigned mode = 0644,
+               Durability durability = Durability::kDurable);
 
 }  // namespace platform::plist

@@ -1,6 +1,8 @@
 #include "platform/Queues.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
@@ -10,22 +12,38 @@
 namespace platform {
 namespace {
 
+// The pool's threads start with its first tasks, one per task up to the cap: there are always
+// as many threads as tasks ever given, so no task waits for a thread that a pool started in
+// full would have had free, and a launch that gives it two tasks starts two threads, not eight.
 class GlobalQueue : public DispatchQueue {
  public:
-  GlobalQueue() : scheduler_(TaskScheduler::create(/*waitForHandoff=*/true)) {
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-    for (unsigned i = 0; i < threads; ++i) {
-      // The pool lives until exit, so its threads are never joined.
-      std::thread([scheduler = scheduler_] { scheduler->serve(); }).detach();
-    }
+  GlobalQueue()
+      : scheduler_(TaskScheduler::create(/*waitForHandoff=*/true)),
+        maxThreads_(std::clamp(std::thread::hardware_concurrency(), 2u, 8u)) {}
+  void async(Task task) override {
+    addThreadBelowCap();
+    scheduler_->post(std::move(task));
   }
-  void async(Task task) override { scheduler_->post(std::move(task)); }
   void asyncAfter(double seconds, Task task) override {
+    addThreadBelowCap();
     scheduler_->schedule(seconds, 0, std::move(task));
   }
 
  private:
+  void addThreadBelowCap() {
+    unsigned count = threads_.load();
+    while (count < maxThreads_) {
+      if (threads_.compare_exchange_weak(count, count + 1)) {
+        // The pool lives until exit, so its threads are never joined.
+        std::thread([scheduler = scheduler_] { scheduler->serve(); }).detach();
+        return;
+      }
+    }
+  }
+
   const std::shared_ptr<TaskScheduler> scheduler_;
+  const unsigned maxThreads_;
+  std::atomic<unsigned> threads_{0};
 };
 
 class MainQueue : public DispatchQueue {

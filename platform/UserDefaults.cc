@@ -90,6 +90,10 @@ void UserDefaults::set(std::string key, Value value) {
     return;
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  // The launch sets "argc" to the count of the run before, as a rule: the file holds it already.
+  if (const Value* current = values_.find(key); !dirty_ && current != nullptr && *current == value) {
+    return;
+  }
   values_.set(std::move(key), std::move(value));
   dirty_ = true;
   writeLocked();
@@ -111,7 +115,8 @@ bool UserDefaults::writeLocked() {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   std::string error;
-  if (!plist::writeFile(path_, Value(values_), plist::Format::kBinary, &error, 0600)) {
+  if (!plist::writeFile(path_, Value(values_), plist::Format::kBinary, &error, 0600,
+                       plist::Durability::kAtomic)) {
     systemLog("UserDefaults: cannot write " + path_ + " (" + error + ")");
     return false;
   }

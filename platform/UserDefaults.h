@@ -3,8 +3,12 @@
 //
 // Contract:
 // - set() and remove() change the values and write the file at once (atomically: temporary
-//   file, fsync, rename), so nothing set is lost when the process ends. synchronize() writes
-//   again when an earlier write failed and tells whether the file now holds every value.
+//   file, rename), so nothing set is lost when the process ends. The write is not synced to
+//   the disk: a sync costs a millisecond or more, and the launch and every at-once answer
+//   set values; after a power loss the file holds an earlier state or reads as damaged (below).
+//   Setting the value a key holds already writes nothing (unless an earlier write failed).
+//   synchronize() writes again when an earlier write failed and tells whether the file now
+//   holds every value.
 // - Only property-list values are kept (boolean, integer, floating, text, data, date, and
 //   arrays and dictionaries of them); set() refuses any other value with a log line. Setting
 //   an absent value removes the key.

@@ -28,7 +28,7 @@ class RequestSignature {
   // order, so the order is total.
   static bool naturalLess(std::string_view a, std::string_view b);
 
-  // Lower-case hexadecimal MD5 (OpenSSL EVP) of the bytes of `text` up to its first zero byte,
+  // Lower-case hexadecimal MD5 (platform::md5) of the bytes of `text` up to its first zero byte,
   // as the platform's digest of a C string takes them.
   static std::string md5Hex(std::string_view text);
 };

@@ -68,10 +68,7 @@ std::vector<int64_t> AccountTest::stepsUntil(int64_t last) const {
 std::vector<platform::Dictionary> AccountTest::reportsOfStep(int64_t step, size_t atLeast) const {
   std::vector<platform::Dictionary> found;
   pumpUntil([&] {
-    found.clear();
-    for (const platform::Dictionary& report : sim.traceParams(PublisherSim::kStepReportPath)) {
-      if (report["step"].integerValue() == step) found.push_back(report);
-    }
+    found = sim.stepReports(step);
     return found.size() >= atLeast;
   });
   return found;

@@ -21,8 +21,6 @@ namespace {
 
 using platform::Dictionary;
 
-constexpr char kConfig[] = "ZQResource.bundle/config/ZQPublicSDKConfig.plist";
-
 struct Answer {
   int status = 200;
   std::string body;
@@ -66,7 +64,7 @@ class ZQDeviceBizLookupTest : public ManualClockTest {
   void useConfig(const std::string& echoUrl) {
     Dictionary config{{"ip_app_id", "2002"}, {"ip_secret", "tools-secret"}, {"sign_prefix", "zq"}};
     if (!echoUrl.empty()) config.set("ip_echo_url", echoUrl);
-    testDevice_.writeBundlePlist(kConfig, config);
+    testDevice_.writeSdkConfiguration(config);
   }
 
   void answerLookup(Answer answer) {

@@ -18,18 +18,16 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/RequestData.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace {
 
 using platform::Dictionary;
 using platform::Value;
-
-constexpr char kConfig[] = "ZQResource.bundle/config/ZQPublicSDKConfig.plist";
 
 // A fresh device and app bundle on the manual clock. The shared state is the process's
 // singleton: each case starts it from known values, with no lookup in flight.

@@ -26,8 +26,7 @@ using platform::Value;
 class LogoutTest : public TestDeviceFixture {
  protected:
   LogoutTest() {
-    testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist",
-                                baseConfiguration());
+    testDevice.writeSdkConfiguration(baseConfiguration());
     resetProcessState();
     kits::AnalyticsTracker::shared().start("0123456789abcdef0123456789abcdef",
                                            "https://receiver.sarvendel.test");

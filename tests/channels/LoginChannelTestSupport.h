@@ -11,19 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "kits/FacebookAppEvents.h"
-#include "kits/FacebookKit.h"
-#include "kits/LineLogin.h"
-#include "kits/TwitterKit.h"
-#include "kits/VKSdk.h"
 #include "platform/MainLoop.h"
 #include "platform/Value.h"
-#include "sdk/channels/ZQSDK_Facebook_Processor.h"
-#include "sdk/channels/ZQSDK_Line_Processor.h"
-#include "sdk/channels/ZQSDK_Twitter_Processor.h"
-#include "sdk/channels/ZQSDK_VK_Processor.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/support/Pump.h"
+#include "tests/support/SignInChannels.h"
 #include "tests/support/TestDevice.h"
 
 namespace channeltest {
@@ -48,32 +40,19 @@ struct Answers {
   }
 };
 
-inline void resetChannels() {
-  ZQSDK_Facebook_Processor::resetForTesting();
-  ZQSDK_VK_Processor::resetForTesting();
-  ZQSDK_Twitter_Processor::resetForTesting();
-  ZQSDK_Line_Processor::resetForTesting();
-  kits::FacebookKit::shared().resetForTesting();
-  kits::FacebookAppEvents::shared().resetForTesting();
-  kits::VKSdk::shared().resetForTesting();
-  kits::TwitterKit::shared().resetForTesting();
-  kits::LineLogin::shared().resetForTesting();
-}
-
 class LoginChannelTest : public ::testing::Test {
  protected:
   explicit LoginChannelTest(const platform::Dictionary& configuration = {
                                 {"vkAppId", "5550001"},
                                 {"twitter_app_id", "tw-consumer-key"},
                                 {"twitter_app_secret", "tw-consumer-secret"}}) {
-    testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist",
-                                configuration);
+    testDevice.writeSdkConfiguration(configuration);
     platform::MainLoop::main().bindToCurrentThread();
-    resetChannels();
+    resetSignInChannels();
   }
   ~LoginChannelTest() override {
     ZQSDKInfoModel::singleton().setCanlog(false);
-    resetChannels();
+    resetSignInChannels();
     platform::MainLoop::main().discardPendingForTesting();
   }
 

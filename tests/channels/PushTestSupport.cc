@@ -1,13 +1,6 @@
 #include "tests/channels/PushTestSupport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "kits/AttributionTracker.h"
@@ -25,33 +18,9 @@
 
 namespace pushtest {
 
-SdkLog::SdkLog() : folder_(TestDevice::makeTemporaryFolder()) {
-  std::fflush(stdout);
-  savedStdout_ = dup(STDOUT_FILENO);
-  const int fd =
-      open((folder_ + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  dup2(fd, STDOUT_FILENO);
-  close(fd);
-  ZQSDKInfoModel::singleton().setCanlog(true);
-}
+SdkLog::SdkLog() { ZQSDKInfoModel::singleton().setCanlog(true); }
 
-SdkLog::~SdkLog() {
-  ZQSDKInfoModel::singleton().setCanlog(false);
-  const std::string captured = text();
-  dup2(savedStdout_, STDOUT_FILENO);
-  close(savedStdout_);
-  std::fwrite(captured.data(), 1, captured.size(), stdout);
-  std::fflush(stdout);
-  std::filesystem::remove_all(folder_);
-}
-
-std::string SdkLog::text() const {
-  std::fflush(stdout);
-  std::ifstream file(folder_ + "/stdout.txt", std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
+SdkLog::~SdkLog() { ZQSDKInfoModel::singleton().setCanlog(false); }
 
 bool SdkLog::waitFor(const std::string& part) const {
   return pumpUntil([&] { return contains(part); });
@@ -97,7 +66,7 @@ void drain(platform::UserNotificationCenter& center) {
 }
 
 PushTest::PushTest(const platform::Dictionary& configuration) {
-  testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", configuration);
+  testDevice.writeSdkConfiguration(configuration);
   resetProcessState();
 }
 

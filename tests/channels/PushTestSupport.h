@@ -16,29 +16,26 @@
 
 #include "platform/UserNotificationCenter.h"
 #include "platform/Value.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"
 
 namespace pushtest {
 
-// The SDK's log lines (standard output, with SDK logging on) while it exists; handed on to the
-// real standard output at the end.
+// The SDK's log lines (standard output, with SDK logging on while it exists).
 class SdkLog {
  public:
   SdkLog();
   ~SdkLog();
-  SdkLog(const SdkLog&) = delete;
-  SdkLog& operator=(const SdkLog&) = delete;
 
-  std::string text() const;
-  bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
+  std::string text() const { return output_.text(); }
+  bool contains(const std::string& part) const { return output_.contains(part); }
   // Pumps the main loop until `part` has been logged.
   bool waitFor(const std::string& part) const;
 
  private:
-  std::string folder_;
-  int savedStdout_ = -1;
+  StdoutCapture output_;
 };
 
 // The answers of an operation's success and failure blocks, from whichever thread they come.

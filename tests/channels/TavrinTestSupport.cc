@@ -73,8 +73,7 @@ TavrinTest::TavrinTest(const std::string& origin, bool withWindow)
           res.set_content("{\"code\":1,\"msg\":\"ok\"}", "application/json");
         });
       }) {
-  testDevice_.writeBundlePlist(
-      "ZQResource.bundle/config/ZQPublicSDKConfig.plist",
+  testDevice_.writeSdkConfiguration(
       platform::Dictionary{{"tavrin_web_origin", origin.empty() ? partner_.origin() : origin},
                            {"tavrin_access_token", kToken}});
   ZQPhpHeartbeat::shareInstance().setO_traceUrl(trace_.url());

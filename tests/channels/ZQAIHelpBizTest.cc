@@ -57,7 +57,7 @@ Dictionary wrapped(Dictionary result) { return {{"result", std::move(result)}}; 
 class ZQAIHelpBizTest : public ManualClockTest {
  protected:
   explicit ZQAIHelpBizTest(const Dictionary& configuration = supportConfiguration()) {
-    testDevice_.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", configuration);
+    testDevice_.writeSdkConfiguration(configuration);
     kit().resetForTesting();
     ZQPublicSDK::singleton().setDelegate(delegate_);
     biz().setO_AIHelpUnreadMsgBlock([this](const Dictionary& result) {
@@ -106,8 +106,14 @@ TEST_F(ZQAIHelpBizTest, StartsTheKitWithTheConfiguredKeysAndItsLoggingOff) {
   EXPECT_EQ(init["ready"], Value(true));
   EXPECT_EQ(lastRecord("enableLogging")["enabled"], Value(false));
   EXPECT_TRUE(log.contains("AIHelp Version-->4.3.2"));
-  EXPECT_FALSE(log.contains("SupportKit |"));  // the kit's own lines are off
   EXPECT_FALSE(log.contains(kApiKey));
+
+  // The kit may say it is ready before its logging is switched off (it answers on its own
+  // thread); from then on its own lines stay off.
+  LogCapture later;
+  clock_.advance(kits::SupportKit::kUnreadPollSeconds);
+  ASSERT_TRUE(unread_.waitFor(2));
+  EXPECT_FALSE(later.contains("SupportKit |"));
 }
 
 TEST_F(ZQAIHelpBizTest, ReadyGoesThroughTheFacadeAndEveryPollReachesTheUnreadReceiver) {

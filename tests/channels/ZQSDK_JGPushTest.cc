@@ -23,8 +23,8 @@
 #include "sdk/channels/ZQSDK_JGPush_Processor.h"
 #include "sdk/channels/ZQSDK_Notification.h"
 #include "tests/channels/PushTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/Pump.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace pushtest {
 namespace {

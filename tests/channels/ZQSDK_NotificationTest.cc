@@ -22,9 +22,9 @@
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/channels/PushTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/PublisherSim.h"
 #include "tests/support/Pump.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace pushtest {
 namespace {
@@ -424,15 +424,6 @@ class ZQSDK_NotificationLaunchTest : public PushTest {
     ZQPhpHeartbeat::shareInstance().setO_traceUrl(sim.baseUrl());
   }
 
-  // The SDK step reports of `step` that reached the server by the time `steps` of any kind did.
-  std::vector<Value> stepsOf(int64_t step) {
-    std::vector<Value> found;
-    for (const Value& report : sim.traces("/api/game_trace/sdk_step_report")) {
-      if (report["params"]["step"].integerValue() == step) found.push_back(report["params"]);
-    }
-    return found;
-  }
-
   PublisherSim sim;
 };
 
@@ -444,21 +435,21 @@ TEST_F(ZQSDK_NotificationLaunchTest, ALaunchFromARemoteNotificationIsReportedOnc
   ZQSDK_Notification::shareInstance().initLocalNotificationWithOption(options);
   ZQSDK_Notification::shareInstance().initLocalNotificationWithOption(options);
 
-  ASSERT_TRUE(pumpUntil([&] { return !stepsOf(21001).empty(); }));
-  EXPECT_EQ(stepsOf(21001).front()["extend"],
+  ASSERT_TRUE(pumpUntil([&] { return !sim.stepReports(21001).empty(); }));
+  EXPECT_EQ(sim.stepReports(21001).front()["extend"],
             Value("应用启动方式为--点击apn通知进行启动。内容：" + Value(payload).describe()));
   EXPECT_TRUE(log.contains("点击apn通知进行启动-->" + Value(payload).describe()));
   // A step that follows shows the second start-up sent nothing more.
   ZQAnalyticsBiz::SDKAnalyticsReport(90009, Value());
-  ASSERT_TRUE(pumpUntil([&] { return !stepsOf(90009).empty(); }));
-  EXPECT_EQ(stepsOf(21001).size(), 1u);
+  ASSERT_TRUE(pumpUntil([&] { return !sim.stepReports(90009).empty(); }));
+  EXPECT_EQ(sim.stepReports(21001).size(), 1u);
 }
 
 TEST_F(ZQSDK_NotificationLaunchTest, AnOrdinaryLaunchReportsNothing) {
   ZQSDK_Notification::shareInstance().initLocalNotificationWithOption({});
   ZQAnalyticsBiz::SDKAnalyticsReport(90009, Value());
-  ASSERT_TRUE(pumpUntil([&] { return !stepsOf(90009).empty(); }));
-  EXPECT_TRUE(stepsOf(21001).empty());
+  ASSERT_TRUE(pumpUntil([&] { return !sim.stepReports(90009).empty(); }));
+  EXPECT_TRUE(sim.stepReports(21001).empty());
 }
 
 }  // namespace

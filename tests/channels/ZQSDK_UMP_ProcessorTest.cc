@@ -29,9 +29,9 @@
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/channels/PushTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/PublisherSim.h"
 #include "tests/support/Pump.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace pushtest {
 namespace {
@@ -320,14 +320,6 @@ class ZQSDK_UMP_ErrorTest : public ZQSDK_UMP_ProcessorTest {
  protected:
   ZQSDK_UMP_ErrorTest() { ZQPhpHeartbeat::shareInstance().setO_traceUrl(sim.baseUrl()); }
 
-  std::vector<Value> stepsOf(int64_t step) {
-    std::vector<Value> found;
-    for (const Value& report : sim.traces("/api/game_trace/sdk_step_report")) {
-      if (report["params"]["step"].integerValue() == step) found.push_back(report["params"]);
-    }
-    return found;
-  }
-
   PublisherSim sim;
 };
 
@@ -344,8 +336,8 @@ TEST_F(ZQSDK_UMP_ErrorTest, AnUpdateErrorSkipsTheFormButStillCompletesAndIsRepor
   EXPECT_TRUE(pumpUntil([] { return kits::AttributionTracker::shared().isStarted(); }));
 
   const std::string text = "startUMP isPrivacy-->0,error-->Error Domain=consent Code=5 \"offline\"";
-  ASSERT_TRUE(pumpUntil([&] { return !stepsOf(22001).empty(); }));
-  EXPECT_EQ(stepsOf(22001).front()["extend"], Value(text));
+  ASSERT_TRUE(pumpUntil([&] { return !sim.stepReports(22001).empty(); }));
+  EXPECT_EQ(sim.stepReports(22001).front()["extend"], Value(text));
   ASSERT_TRUE(pumpUntil([&] {
     const std::vector<std::string> lines = systemLog.lines();
     return std::find(lines.begin(), lines.end(), text) != lines.end();
@@ -363,8 +355,8 @@ TEST_F(ZQSDK_UMP_ErrorTest, WithoutAnErrorNothingIsReportedButTheSystemLogHasThe
            lines.end();
   }));
   ZQAnalyticsBiz::SDKAnalyticsReport(90009, Value());
-  ASSERT_TRUE(pumpUntil([&] { return !stepsOf(90009).empty(); }));
-  EXPECT_TRUE(stepsOf(22001).empty());
+  ASSERT_TRUE(pumpUntil([&] { return !sim.stepReports(90009).empty(); }));
+  EXPECT_TRUE(sim.stepReports(22001).empty());
 }
 
 }  // namespace

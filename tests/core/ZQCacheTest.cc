@@ -15,8 +15,8 @@
 #include "platform/KeyValueStore.h"
 #include "platform/SystemLog.h"
 #include "sdk/core/ZQKeychain.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +25,7 @@
 #include "platform/Window.h"
 #include "sdk/core/ZQLogFiles.h"
 #include "sdk/core/ZQSDKInfoModel.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -43,13 +43,6 @@ double localTime(int year, int month, int day, int hour, int minute, int second)
   local.tm_sec = second;
   local.tm_isdst = -1;
   return static_cast<double>(std::mktime(&local));
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
 }
 
 std::vector<std::string> namesIn(const std::string& folder) {
@@ -104,7 +97,7 @@ class ChildOutputFile {
     fs::remove_all(path_);
   }
   int fd() const { return fd_; }
-  std::string contents() const { return readFile(path_ + "/out"); }
+  std::string contents() const { return fileContents(path_ + "/out"); }
 
  private:
   std::string path_;
@@ -388,7 +381,7 @@ class ZQLogFileSetupTest : public ZQLogFilesTest {
 TEST_F(ZQLogFileSetupTest, OutputAndErrorGoToTheMinutesFile) {
   ChildOutputFile output;
   ASSERT_EQ(launch(true, "first", output.fd()), 0);
-  const std::string contents = readFile(logFile());
+  const std::string contents = fileContents(logFile());
   EXPECT_NE(contents.find("ZQPublicSDK 11:12.000 logFileSetup row."), std::string::npos) << contents;
   EXPECT_NE(contents.find(": start record logs\n"), std::string::npos) << contents;
   EXPECT_NE(contents.find("first out\n"), std::string::npos) << contents;
@@ -401,14 +394,14 @@ TEST_F(ZQLogFileSetupTest, SecondStartInTheSameMinuteAppends) {
   ASSERT_EQ(launch(false, "first", output.fd()), 0);
   clock.advance(40);
   ASSERT_EQ(launch(false, "second", output.fd()), 0);
-  EXPECT_EQ(readFile(logFile()), "first out\nfirst err\nsecond out\nsecond err\n");
+  EXPECT_EQ(fileContents(logFile()), "first out\nfirst err\nsecond out\nsecond err\n");
   EXPECT_EQ(namesIn(folder()), std::vector<std::string>{"202408091011.txt"});
 }
 
 TEST_F(ZQLogFileSetupTest, WithLoggingOffTheStartLineIsLeftOut) {
   ChildOutputFile output;
   ASSERT_EQ(launch(false, "quiet", output.fd()), 0);
-  const std::string contents = readFile(logFile());
+  const std::string contents = fileContents(logFile());
   EXPECT_EQ(contents.find("start record logs"), std::string::npos) << contents;
   EXPECT_EQ(contents, "quiet out\nquiet err\n");
 }

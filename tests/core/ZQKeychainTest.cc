@@ -14,8 +14,8 @@
 #include "platform/Keychain.h"
 #include "platform/SystemLog.h"
 #include "sdk/core/ZQCache.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace {
 

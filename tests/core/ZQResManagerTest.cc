@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace {
 

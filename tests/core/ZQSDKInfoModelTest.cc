@@ -13,9 +13,9 @@
 #include "platform/NotificationCenter.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQCache.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace {
 

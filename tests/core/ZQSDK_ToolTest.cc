@@ -7,7 +7,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "sdk/core/ZQSDK_Tool_RunTime.h"
 #include "platform/Runtime.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -34,13 +34,6 @@ bool anyLineStartsWith(const std::vector<std::string>& lines, std::string_view p
     if (line.starts_with(prefix)) return true;
   }
   return false;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream contents;
-  contents << in.rdbuf();
-  return contents.str();
 }
 
 // --- Empty values and lookups -------------------------------------------------------------
@@ -231,7 +224,7 @@ TEST_F(ZQSDK_ToolLogTest, RedirectsBothStreamsToAFreshFile) {
       },
       ::testing::ExitedWithCode(0), "");
 
-  const std::string contents = readFile(logFolder() + "/" + kLogName);
+  const std::string contents = fileContents(logFolder() + "/" + kLogName);
   EXPECT_EQ(contents.find("left from before"), std::string::npos);
   EXPECT_NE(contents.find("to standard output\n"), std::string::npos);
   EXPECT_NE(contents.find("to standard error\n"), std::string::npos);

@@ -30,7 +30,9 @@ double FuzzInput::floating() {
 }
 
 std::string FuzzInput::bytes(size_t maxLength) {
-  const size_t length = std::min<size_t>(below(static_cast<uint32_t>(maxLength) + 1), remaining());
+  // The length byte first: remaining() must count what is left after it.
+  const size_t wanted = below(static_cast<uint32_t>(maxLength) + 1);
+  const size_t length = std::min(wanted, remaining());
   std::string text(reinterpret_cast<const char*>(data_ + at_), length);
   at_ += length;
   return text;

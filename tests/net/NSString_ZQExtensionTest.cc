@@ -7,7 +7,7 @@
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/net/ZQRequestAPI.h"
 #include "sdk/net/ZQSDK_Tool_Encrypt.h"
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/RequestCredentials.h"
 #include "sdk/net/RequestData.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 inline constexpr char kTestAppId[] = "20001";
 inline constexpr char kTestAppSecret[] = "sim-app-secret";
@@ -69,7 +69,7 @@ class RequestDataTest : public ::testing::Test {
   // Writes the configuration of the current app bundle; the fixture reads it at once (the first
   // request manager starts an address lookup), so tests that need another one switch bundles.
   void writeConfig(const platform::Dictionary& config) {
-    testDevice.writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", config);
+    testDevice.writeSdkConfiguration(config);
   }
   // Makes a new app bundle with `config` the main bundle, so that the SDK reads `config` next
   // (the SDK keeps the configuration of a bundle once read).

@@ -191,7 +191,7 @@ class ZQPhpHeartbeatTest : public ManualClockTest {
     for (auto& [key, value] : entries) config.set(key, value);
     device_.reset();
     device_.emplace();
-    device_->writeBundlePlist("ZQResource.bundle/config/ZQPublicSDKConfig.plist", config);
+    device_->writeSdkConfiguration(config);
   }
 
   void writeTable(platform::Dictionary table) { writeConfig({{"HttpUrl", table}}); }

@@ -16,8 +16,8 @@
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/Pump.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace paytest {
 namespace {

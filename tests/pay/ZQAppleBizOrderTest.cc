@@ -7,7 +7,7 @@
 #include "platform/AppStorePaymentQueue.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/pay/PayTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace paytest {
 namespace {

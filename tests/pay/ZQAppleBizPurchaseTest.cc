@@ -17,8 +17,8 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/Pump.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace paytest {
 namespace {
@@ -246,8 +246,12 @@ TEST_F(PurchaseTest, StartingAPaymentFinishesWhatIsNotPurchasing) {
   ASSERT_TRUE(messages->waitFor(3105, 3));
   ASSERT_EQ(openTransactions().size(), 1u);
   EXPECT_EQ(openTransactions()[0].transactionState, AppStoreTransactionState::kDeferred);
+  const std::string deferred = openTransactions()[0].transactionIdentifier;
   EXPECT_TRUE(biz->startPayWithProductID(kGems300));
-  EXPECT_TRUE(openTransactions().empty());
+  // The deferred one is finished; the new payment may already stand in the queue.
+  for (const AppStoreTransaction& open : openTransactions()) {
+    EXPECT_NE(open.transactionIdentifier, deferred);
+  }
   // The new payment (the purchase is still in progress) is cancelled in the sheet.
   EXPECT_TRUE(messages->waitFor(3102));
 }

@@ -11,7 +11,7 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace paytest {
 namespace {

@@ -12,9 +12,9 @@
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/pay/PayTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace paytest {
 namespace {

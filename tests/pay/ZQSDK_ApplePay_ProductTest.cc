@@ -14,8 +14,8 @@
 #include "platform/Json.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "tests/pay/PayTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace paytest {
 namespace {

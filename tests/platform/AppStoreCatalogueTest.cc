@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/SystemLog.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

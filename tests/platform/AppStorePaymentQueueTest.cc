@@ -15,7 +15,7 @@
 #include "platform/Device.h"
 #include "platform/SystemLog.h"
 #include "tests/platform/AppStoreTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

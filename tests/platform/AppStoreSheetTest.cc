@@ -8,7 +8,7 @@
 
 #include "platform/SystemLog.h"
 #include "tests/platform/AppStoreTestSupport.h"
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

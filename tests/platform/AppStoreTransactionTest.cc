@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

@@ -9,17 +9,13 @@
 
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeAll(const std::string& path, const std::string& contents) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -75,7 +71,7 @@ TEST_F(DeviceTest, ExistingSettingsKeepTheirValuesAndMissingKeysGetDefaults) {
   ASSERT_TRUE(plist::writeFile(device.settingsPath(),
                                Dictionary{{"systemVersion", "17.2"}, {"carrier", "46001"}},
                                plist::Format::kXml));
-  const std::string before = readAll(device.settingsPath());
+  const std::string before = fileContents(device.settingsPath());
 
   ScopedSystemLogCapture log;
   Device& reopened = Device::open(device.folder());
@@ -85,7 +81,7 @@ TEST_F(DeviceTest, ExistingSettingsKeepTheirValuesAndMissingKeysGetDefaults) {
   EXPECT_EQ(device.setting("carrier"), Value("46001"));
   EXPECT_EQ(device.setting("model"), Value("iPhone14,5"));
   EXPECT_EQ(device.setting("screenScale"), Value(3));
-  EXPECT_EQ(readAll(device.settingsPath()), before);  // the person's file is not rewritten
+  EXPECT_EQ(fileContents(device.settingsPath()), before);  // the person's file is not rewritten
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -116,7 +112,7 @@ TEST_F(DeviceTest, UnreadableSettingsGiveDefaultsAndOneLogLineAndStayInPlace) {
     expectDefaults(device);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("device.plist"), std::string::npos) << log.lines()[0];
-    EXPECT_EQ(readAll(device.settingsPath()), c.contents);
+    EXPECT_EQ(fileContents(device.settingsPath()), c.contents);
   }
 }
 
@@ -142,13 +138,13 @@ TEST_F(DeviceTest, SettingsFileThatCannotBeWrittenGivesDefaultsAndOneLogLine) {
 
 TEST_F(DeviceTest, SettingForTestingChangesMemoryOnlyAndAbsentRestoresTheDefault) {
   Device& device = testDevice.device();
-  const std::string before = readAll(device.settingsPath());
+  const std::string before = fileContents(device.settingsPath());
 
   device.setSettingForTesting("network", "none");
   device.setSettingForTesting("carrier", "46001");
   EXPECT_EQ(device.setting("network"), Value("none"));
   EXPECT_EQ(device.setting("carrier"), Value("46001"));
-  EXPECT_EQ(readAll(device.settingsPath()), before);
+  EXPECT_EQ(fileContents(device.settingsPath()), before);
 
   device.setSettingForTesting("network", Value());
   EXPECT_EQ(device.setting("network"), Value("wifi"));

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

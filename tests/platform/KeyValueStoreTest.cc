@@ -1,7 +1,6 @@
 #include "platform/KeyValueStore.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -13,17 +12,13 @@
 
 #include "platform/Device.h"
 #include "platform/SystemLog.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-unsigned modeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
-}
 
 // Runs one statement on the database file directly, as damage from outside would come.
 void execute(const std::string& path, const std::string& sql) {
@@ -128,12 +123,12 @@ TEST_F(KeyValueStoreTest, DatabaseAndJournalFilesArePrivate) {
   store->set("token", "secret");
   for (const std::string suffix : {"", "-wal", "-shm"}) {
     ASSERT_TRUE(fs::exists(store->path() + suffix)) << suffix;
-    EXPECT_EQ(modeOf(store->path() + suffix), 0600u) << suffix;
+    EXPECT_EQ(fileMode(store->path() + suffix), 0600u) << suffix;
   }
   // A file left with a wider mode is narrowed when the store opens it again.
   fs::permissions(store->path(), fs::perms(0644));
   KeyValueStore reopened(store->path());
-  EXPECT_EQ(modeOf(store->path()), 0600u);
+  EXPECT_EQ(fileMode(store->path()), 0600u);
 }
 
 TEST_F(KeyValueStoreTest, DamagedValueReadsAsAbsentWithALogLineAndOthersStayReadable) {

@@ -1,7 +1,5 @@
 #include "platform/Keychain.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "platform/Device.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
@@ -20,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Status = Keychain::Status;
-
-unsigned modeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
-}
 
 Data bytesOf(std::string_view text) { return Data(text.begin(), text.end()); }
 
@@ -85,7 +79,7 @@ TEST_F(KeychainTest, ItemsSurviveAReinstallInAPrivateFileWithNoTemporaryLeftOver
   Keychain reinstalled(path);  // ... installed again, and starts afresh
   EXPECT_EQ(reinstalled.find("zq_iOS_UUID_2020112", "zq_iOS_UUID_2020112"),
             bytesOf("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
-  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(fileMode(path), 0600u);
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
     files.push_back(entry.path().filename().string());

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/PropertyList.h"
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

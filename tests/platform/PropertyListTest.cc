@@ -9,7 +9,7 @@
 #include <fstream>
 #include <random>
 
-#include "tests/platform/ValuePrinter.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

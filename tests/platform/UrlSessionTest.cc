@@ -81,6 +81,11 @@ std::thread::id threadOf(SerialQueue& queue) {
 
 class UrlSessionTest : public ManualClockTest {
  protected:
+  // Before the server stops, so that a held answer does not hold the stop.
+  ~UrlSessionTest() override { gate_.release(); }
+
+  // Made before the server's thread starts, which then sees it whole.
+  Gate gate_;
   std::mutex seenMutex_;
   std::string seenAuthorization_;  // guarded by seenMutex_, like seenAccept_
   std::string seenAccept_;
@@ -100,7 +105,6 @@ class UrlSessionTest : public ManualClockTest {
       res.set_content("late", "text/plain");
     });
   }};
-  Gate gate_;  // after the server: released before the server stops
 };
 
 TEST_F(UrlSessionTest, SendsTheHeaderFieldsAndAnswersOnTheSessionQueue) {

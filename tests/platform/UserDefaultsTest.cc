@@ -1,7 +1,5 @@
 #include "platform/UserDefaults.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,22 +12,13 @@
 #include "platform/Device.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-unsigned modeOf(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
-}
 
 const Dictionary& propertyListValues() {
   static const Dictionary values{
@@ -75,7 +64,7 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestartAndTheFileIsPrivate) {
     EXPECT_EQ(restarted.object(key), value) << key;
   }
   EXPECT_TRUE(defaults.synchronize());
-  EXPECT_EQ(modeOf(defaults.path()), 0600u);
+  EXPECT_EQ(fileMode(defaults.path()), 0600u);
 }
 
 TEST_F(UserDefaultsTest, RemovingAndSettingAbsentBothRemoveForGood) {
@@ -135,7 +124,7 @@ TEST_F(UserDefaultsTest, DamagedFileReadsEmptyWithOneLogLineUntilTheNextWrite) {
     UserDefaults defaults(path);
     EXPECT_TRUE(defaults.object("text").isAbsent());
     EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(readAll(path), c.contents);  // reading leaves it for inspection
+    EXPECT_EQ(fileContents(path), c.contents);  // reading leaves it for inspection
 
     defaults.set("fresh", "value");
     Value rewritten = plist::readFile(path);

@@ -13,9 +13,9 @@
 
 #include "platform/Queues.h"
 #include "platform/RemoteNotificationLaunch.h"
-#include "tests/platform/ValuePrinter.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace platform {
 namespace {

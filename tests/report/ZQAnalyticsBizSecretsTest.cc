@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/Pump.h"
 
 namespace reporttest {
@@ -35,13 +34,6 @@ Dictionary configurationWithEverySecret() {
   Dictionary configuration = baseConfiguration();
   for (const auto& [key, value] : kServiceKeys) configuration.set(key, value);
   return configuration;
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
 }
 
 class ReportSecretsTest : public ReportTest {
@@ -84,7 +76,7 @@ TEST_F(ReportSecretsTest, NoReportOrEventCarriesASecret) {
   outputs.emplace_back("trace server",
                        platform::json::writeCompact(Value(sim.traces())).value_or(""));
   for (const char* kit : {"analytics", "facebook", "firebase", "attribution"}) {
-    outputs.emplace_back(kit, fileText(kits::KitRecorder::pathOf(kit)));
+    outputs.emplace_back(kit, fileContents(kits::KitRecorder::pathOf(kit)));
   }
   for (const auto& [where, text] : outputs) {
     ASSERT_FALSE(text.empty()) << where;

@@ -5,9 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -36,10 +35,7 @@ StdoutCapture::~StdoutCapture() {
 
 std::string StdoutCapture::text() const {
   std::fflush(stdout);
-  std::ifstream file(capturePath(folder_), std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
+  return fileContents(capturePath(folder_));
 }
 
 std::string LogCapture::text() const {

@@ -268,6 +268,14 @@ std::vector<platform::Dictionary> PublisherSim::traceParams(const std::string& p
   return params;
 }
 
+std::vector<platform::Dictionary> PublisherSim::stepReports(int64_t step) const {
+  std::vector<platform::Dictionary> reports;
+  for (platform::Dictionary& report : traceParams(kStepReportPath)) {
+    if (report["step"].integerValue() == step) reports.push_back(std::move(report));
+  }
+  return reports;
+}
+
 platform::Array PublisherSim::orders() const {
   const platform::Value answer = parseAnswer(client().Get("/_sim/orders"));
   const platform::Array* list = answer["result"]["orders"].array();

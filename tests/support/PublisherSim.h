@@ -14,6 +14,7 @@
 #include <httplib.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ class PublisherSim {
   platform::Array traces(const std::string& path = "") const;
   // The parameters of every trace report received at `path`, oldest first.
   std::vector<platform::Dictionary> traceParams(const std::string& path) const;
+  // The parameters of the SDK step reports of `step` received so far, oldest first.
+  std::vector<platform::Dictionary> stepReports(int64_t step) const;
   platform::Array orders() const;
 
  private:

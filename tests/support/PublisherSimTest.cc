@@ -26,15 +26,10 @@ std::vector<platform::Dictionary> PublisherSimTest::received(const std::string& 
 }
 
 platform::Dictionary PublisherSimTest::receivedStep(int64_t step) const {
-  platform::Dictionary found;
+  std::vector<platform::Dictionary> reports;
   pumpUntil([&] {
-    for (const platform::Dictionary& report : sim.traceParams(PublisherSim::kStepReportPath)) {
-      if (report["step"].integerValue() == step) {
-        found = report;
-        return true;
-      }
-    }
-    return false;
+    reports = sim.stepReports(step);
+    return !reports.empty();
   });
-  return found;
+  return reports.empty() ? platform::Dictionary{} : reports.front();
 }

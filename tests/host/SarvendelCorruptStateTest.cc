@@ -1,0 +1,202 @@
+// Launches on a device whose stored state was damaged after the demo's first launch: the cache
+// database, the keychain file, the user defaults or the device settings, each cut short or
+// overwritten with garbage. The app must start and run its script, say which file it could not
+// read, and keep what every other store holds.
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Json.h"
+#include "platform/KeyedArchive.h"
+#include "platform/PropertyList.h"
+#include "tests/host/SarvendelAppRun.h"
+#include "tests/support/PublisherSim.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Value;
+
+constexpr char kCache[] = "Library/Caches/ZQCache.sqlite";
+constexpr char kKeychain[] = "Keychain/keychain.plist";
+constexpr char kUserDefaults[] = "Library/Preferences/com.sarvendel.game.plist";
+constexpr char kDeviceSettings[] = "device.plist";
+
+// The second launch: sign in again with the stored token, answer one at-once call.
+constexpr char kSecondLaunch[] =
+    "{\"call\": \"f_autoLogin\"}\n"
+    "{\"waitFor\": 1005, \"timeout\": 15}\n"
+    "{\"callAtOnce\": \"f_getCurrentLanguage\"}\n";
+
+std::string readFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << bytes;
+}
+
+// Runs `sql` on the database at `path`; false when it could not.
+bool execute(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  const bool done = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return done;
+}
+
+// The decoded values of the cache database at `path`, read from a copy so that the device's
+// files stay as they are; empty when it cannot be read.
+platform::Dictionary cacheValues(const std::string& path, const std::string& scratch) {
+  fs::create_directories(scratch);
+  const std::string copy = scratch + "/ZQCache.sqlite";
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::error_code ec;
+    fs::remove(copy + suffix, ec);
+    if (fs::exists(path + suffix, ec)) fs::copy_file(path + suffix, copy + suffix);
+  }
+  platform::Dictionary values;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &statement, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 1));
+      values.set(std::string(key, sqlite3_column_bytes(statement, 0)),
+                 platform::archive::decode(platform::Data(bytes, bytes + sqlite3_column_bytes(statement, 1))));
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return values;
+}
+
+// What the stores hold that a launch does not rewrite by itself.
+struct StoredState {
+  Value token;          // cache
+  Value userId;         // cache
+  Value keychainItems;  // keychain: the device identifier
+  Value country;        // user defaults: the first launch's at-once answer
+  std::string settings; // device.plist, as the test wrote it
+
+  static StoredState read(const std::string& device, const std::string& scratch) {
+    const platform::Dictionary cache = cacheValues(device + "/" + kCache, scratch);
+    return {cache.get("ZQCache_tokenKey"), cache.get("kInfoUserIDKey"),
+            platform::plist::readFile(device + "/" + kKeychain),
+            platform::plist::readFile(device + "/" + kUserDefaults)["f_getCountry"],
+            readFile(device + "/" + kDeviceSettings)};
+  }
+};
+
+enum class Damage { kTruncated, kGarbage };
+
+void damage(const std::string& path, Damage how) {
+  const std::string bytes = readFile(path);
+  ASSERT_FALSE(bytes.empty()) << path;
+  if (how == Damage::kTruncated) {
+    fs::resize_file(path, bytes.size() / 2);
+    return;
+  }
+  std::mt19937 random(20240611);
+  std::string garbage(bytes.size(), '\0');
+  for (char& byte : garbage) byte = static_cast<char>(random());
+  writeFile(path, garbage);
+}
+
+struct Case {
+  const char* file;
+  Damage how;
+  const char* logLine;  // the start of the line that names the file
+};
+
+TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
+  PublisherSim sim(SarvendelAppRun::simOptions());
+  SarvendelAppRun app(&sim);
+  // As in the demo: the first verification's answer is lost, so a paid order stays stored.
+  sim.armFault(platform::Dictionary{{"path", "/api/recharge/notify/apple"}, {"mode", "code"}, {"code", 500},
+                                    {"count", 1}, {"handled", true}});
+  const AppRunResult first = app.play(SARVENDEL_SOURCE_DIR "/resources/demo/first-launch.jsonl");
+  ASSERT_EQ(first.status, 0) << first.err << app.sdkLog();
+  // The app leaves its cache's latest writes in the database's write-ahead journal; folding
+  // them in, as a clean close would, makes the damage fall on the stored values.
+  ASSERT_TRUE(execute(app.deviceFolder() + "/" + kCache, "PRAGMA wal_checkpoint(TRUNCATE);"));
+  const std::string pristine = app.folder() + "/pristine";
+  fs::copy(app.deviceFolder(), pristine, fs::copy_options::recursive);
+  const StoredState before = StoredState::read(pristine, app.folder() + "/scratch");
+  ASSERT_TRUE(before.token.isText());
+  ASSERT_TRUE(before.userId.isText());
+  ASSERT_TRUE(before.keychainItems.isArray());
+  ASSERT_EQ(before.country, Value("US"));
+  const std::string script = app.writeScript("second.jsonl", kSecondLaunch);
+
+  const Case cases[] = {
+      {kCache, Damage::kTruncated, "KeyValueStore: "},
+      {kCache, Damage::kGarbage, "KeyValueStore: "},
+      {kKeychain, Damage::kTruncated, "Keychain: cannot read "},
+      {kKeychain, Damage::kGarbage, "Keychain: cannot read "},
+      {kUserDefaults, Damage::kTruncated, "UserDefaults: cannot read "},
+      {kUserDefaults, Damage::kGarbage, "UserDefaults: cannot read "},
+      {kDeviceSettings, Damage::kTruncated, "Device: cannot read "},
+      {kDeviceSettings, Damage::kGarbage, "Device: cannot read "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + (c.how == Damage::kTruncated ? " truncated" : " garbage"));
+    fs::remove_all(app.deviceFolder());
+    fs::copy(pristine, app.deviceFolder(), fs::copy_options::recursive);
+    const std::string path = app.deviceFolder() + "/" + c.file;
+    damage(path, c.how);
+
+    const AppRunResult result = app.play(script, 60);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const std::vector<std::string> transcript = app.transcript();
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "at-once f_getCurrentLanguage \"en-US\""), transcript.end())
+        << "the script did not run to its end";
+
+    // The line that names the file, on the standard error or, once the SDK moved that, in its log.
+    bool named = false;
+    std::istringstream lines(result.err + app.sdkLog());
+    for (std::string line; !named && std::getline(lines, line);) {
+      named = line.starts_with(c.logLine) && line.find(path) != std::string::npos;
+    }
+    EXPECT_TRUE(named) << "no line \"" << c.logLine << "...\" naming " << path << "\n" << result.err << app.sdkLog();
+
+    const StoredState after = StoredState::read(app.deviceFolder(), app.folder() + "/scratch");
+    const std::string_view damaged = c.file;
+    if (damaged != kCache) {
+      EXPECT_EQ(after.token, before.token);
+      EXPECT_EQ(after.userId, before.userId);
+      const std::vector<Value> messages = app.messages();
+      const auto autoLogin = std::find_if(messages.begin(), messages.end(),
+                                          [](const Value& message) { return message["type"].integerValue() == 1005; });
+      ASSERT_NE(autoLogin, messages.end());
+      EXPECT_TRUE((*autoLogin)["success"].boolValue()) << autoLogin->describe();
+      EXPECT_EQ(platform::json::parse((*autoLogin)["result"].textOr())["user_id"], before.userId);
+    }
+    if (damaged != kKeychain) {
+      EXPECT_EQ(after.keychainItems, before.keychainItems);
+    }
+    if (damaged != kUserDefaults) {
+      EXPECT_EQ(after.country, before.country);
+    }
+    if (damaged != kDeviceSettings) {
+      EXPECT_EQ(after.settings, before.settings);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// What tests read of the files the code under test wrote.
+// Thread-safety: stateless.
+
+#include <string>
+
+// The whole file at `path`, byte for byte; empty when it cannot be read.
+std::string fileContents(const std::string& path);
+
+// The permission bits (mode & 0777) of `path`; 0 when it does not exist.
+unsigned fileMode(const std::string& path);
