@@ -5,6 +5,7 @@
 #include <openssl/hmac.h>
 
 #include "platform/Base64.h"
+#include "platform/Crypto.h"
 #include "platform/Json.h"
 #include "platform/Value.h"
 
@@ -25,6 +26,7 @@ std::string toHex(const unsigned char* bytes, size_t length) {
 }
 
 std::string hmacHex(std::string_view key, std::string_view message) {
+  ensureCryptoLibraryInitialised();
   unsigned char mac[EVP_MAX_MD_SIZE];
   unsigned int macLength = 0;
   HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),

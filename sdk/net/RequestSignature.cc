@@ -1,10 +1,12 @@
 #include "sdk/net/RequestSignature.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "platform/Crypto.h"
 #include "platform/Json.h"
-#include "platform/Md5.h"
 
 namespace {
 
@@ -90,13 +92,17 @@ std::string RequestSignature::compute(const platform::Dictionary& params, std::s
 }
 
 std::string RequestSignature::md5Hex(std::string_view text) {
-  const platform::Md5Digest digest = platform::md5(text.substr(0, text.find('\0')));
+  platform::ensureCryptoLibraryInitialised();
+  const std::string_view bytes = text.substr(0, text.find('\0'));
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int digestLength = 0;
+  EVP_Digest(bytes.data(), bytes.size(), digest, &digestLength, EVP_md5(), nullptr);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  hex.reserve(digest.size() * 2);
-  for (const uint8_t byte : digest) {
-    hex += kHex[byte >> 4];
-    hex += kHex[byte & 0x0f];
+  hex.reserve(digestLength * 2);
+  for (unsigned int k = 0; k < digestLength; ++k) {
+    hex += kHex[digest[k] >> 4];
+    hex += kHex[digest[k] & 0x0f];
   }
   return hex;
 }

@@ -88,11 +88,11 @@ platform::Dictionary cacheValues(const std::string& path, const std::string& scr
 
 // What the stores hold that a launch does not rewrite by itself.
 struct StoredState {
-  Value token;          // cache
-  Value userId;         // cache
-  Value keychainItems;  // keychain: the device identifier
-  Value country;        // user defaults: the first launch's at-once answer
-  std::string settings; // device.plist, as the test wrote it
+  Value token;           // cache
+  Value userId;          // cache
+  Value keychainItems;   // keychain: the device identifier
+  Value country;         // user defaults: the first launch's at-once answer
+  std::string settings;  // device.plist, as the test wrote it
 
   static StoredState read(const std::string& device, const std::string& scratch) {
     const platform::Dictionary cache = cacheValues(device + "/" + kCache, scratch);
@@ -128,8 +128,8 @@ TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
   PublisherSim sim(SarvendelAppRun::simOptions());
   SarvendelAppRun app(&sim);
   // As in the demo: the first verification's answer is lost, so a paid order stays stored.
-  sim.armFault(platform::Dictionary{{"path", "/api/recharge/notify/apple"}, {"mode", "code"}, {"code", 500},
-                                    {"count", 1}, {"handled", true}});
+  sim.armFault(platform::Dictionary{
+      {"path", "/api/recharge/notify/apple"}, {"mode", "code"}, {"code", 500}, {"count", 1}, {"handled", true}});
   const AppRunResult first = app.play(SARVENDEL_SOURCE_DIR "/resources/demo/first-launch.jsonl");
   ASSERT_EQ(first.status, 0) << first.err << app.sdkLog();
   // The app leaves its cache's latest writes in the database's write-ahead journal; folding
@@ -164,7 +164,8 @@ TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
     const AppRunResult result = app.play(script, 60);
     EXPECT_EQ(result.status, 0) << result.err;
     const std::vector<std::string> transcript = app.transcript();
-    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "at-once f_getCurrentLanguage \"en-US\""), transcript.end())
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(), "at-once f_getCurrentLanguage \"en-US\""),
+              transcript.end())
         << "the script did not run to its end";
 
     // The line that names the file, on the standard error or, once the SDK moved that, in its log.

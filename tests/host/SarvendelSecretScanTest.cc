@@ -44,6 +44,9 @@ using platform::Value;
 constexpr char kAppSecret[] = "ScanAppSecret4f1d9c2b7e";
 constexpr char kIpSecret[] = "ScanIpSecret8a3e5d1f6c";
 constexpr char kSignPrefix[] = "ScanSignPrefix2c7b9e4a";
+
+// The configuration entries set over the app's: the secret-bearing ones (kSecretConfigKeys) and
+// what their services need besides to start.
 const Dictionary& secretConfiguration() {
   static const auto* entries = new Dictionary{
       {"app_secret", kAppSecret},
@@ -62,9 +65,10 @@ const Dictionary& secretConfiguration() {
   };
   return *entries;
 }
-constexpr const char* kSecretConfigKeys[] = {"app_secret",      "ip_secret",        "twitter_app_secret",
-                                             "aihelp_apiKey",   "AppsFlyerDevKey",  "jgpush_app_token",
-                                             "sign_prefix",     "tavrin_access_token"};
+
+constexpr const char* kSecretConfigKeys[] = {"app_secret",    "ip_secret",          "twitter_app_secret",
+                                             "aihelp_apiKey", "AppsFlyerDevKey",    "jgpush_app_token",
+                                             "sign_prefix",   "tavrin_access_token"};
 
 // The device settings the sign-in stand-ins answer from, and the credentials in them.
 struct OutsideCredential {
@@ -94,7 +98,8 @@ Dictionary outsideIdentities() {
       {"twitterLogin", Dictionary{{"userID", "tw-scan-user"}, {"userName", "scanner"}}},
       {"lineLogin", Dictionary{{"userID", "line-scan-user"}, {"displayName", "Scanner"}}},
       {"appleSignIn", Dictionary{{"user", "apple-scan-user"}, {"email", "scan@example.invalid"}}},
-      {"gameCenter", Dictionary{{"playerID", "G:scan-player"}, {"publicKeyUrl", "https://gc.example.invalid/key"},
+      {"gameCenter", Dictionary{{"playerID", "G:scan-player"},
+                                {"publicKeyUrl", "https://gc.example.invalid/key"},
                                 {"timestamp", 1700000000000}}},
   };
   for (const OutsideCredential& credential : kOutsideCredentials) {
@@ -157,9 +162,9 @@ AppRunResult playWithLogsOn(const SarvendelAppRun& app, const std::string& scrip
     platform::Bundle::setMainPathForTesting(app.appPath());
     SarvendelConsole::keepStandardError();
     platform::Device::open(app.deviceFolder());
-    std::vector<std::string> texts{app.appPath() + "/Sarvendel", "--device",     app.deviceFolder(),
-                                   "--game-script",              script,         "--transcript",
-                                   app.transcriptPath()};
+    std::vector<std::string> texts{
+        app.appPath() + "/Sarvendel", "--device", app.deviceFolder(), "--game-script", script, "--transcript",
+        app.transcriptPath()};
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
@@ -179,9 +184,9 @@ AppRunResult playWithLogsOn(const SarvendelAppRun& app, const std::string& scrip
 std::vector<std::string> spellings(const std::string& value) {
   std::vector<std::string> found{value};
   for (size_t shift = 0; shift < 3; ++shift) {
-    std::string encoded = platform::base64Encode(std::string(shift, '\0') + value);
+    const std::string encoded = platform::base64Encode(std::string(shift, '\0') + value);
     const size_t total = shift + value.size();
-    size_t end = total / 3 * 4;  // whole groups of the value's bytes alone
+    const size_t end = total / 3 * 4;  // whole groups of the value's bytes alone
     const size_t begin = shift == 0 ? 0 : 4;
     if (end > begin + 8) found.push_back(encoded.substr(begin, end - begin));
   }
@@ -210,8 +215,8 @@ void expectAbsent(const std::vector<Haystack>& haystacks, const std::vector<Secr
   for (const Haystack& haystack : haystacks) {
     for (const Secret& secret : secrets) {
       const std::string spelling = foundSpelling(haystack, secret);
-      EXPECT_TRUE(spelling.empty()) << secret.what << " (\"" << secret.value << "\", as \"" << spelling
-                                    << "\") is in " << haystack.name;
+      EXPECT_TRUE(spelling.empty()) << secret.what << " (\"" << secret.value << "\", as \"" << spelling << "\") is in "
+                                    << haystack.name;
     }
   }
 }
@@ -223,7 +228,8 @@ std::vector<std::pair<std::string, std::string>> cacheRows(const std::string& da
   const std::string copy = scratch + "/ZQCache.sqlite";
   for (const char* suffix : {"", "-wal", "-shm"}) {
     std::error_code ec;
-    if (fs::exists(database + suffix, ec)) fs::copy_file(database + suffix, copy + suffix, fs::copy_options::overwrite_existing);
+    if (fs::exists(database + suffix, ec))
+      fs::copy_file(database + suffix, copy + suffix, fs::copy_options::overwrite_existing);
   }
   std::vector<std::pair<std::string, std::string>> rows;
   sqlite3* db = nullptr;
@@ -269,16 +275,15 @@ TEST(SarvendelSecretScanTest, NoSecretIsStoredOrLoggedInTheDemoLaunches) {
   ASSERT_TRUE(platform::plist::writeFile(configPath, config, platform::plist::Format::kXml));
   for (const auto& [key, value] : outsideIdentities()) app.setDeviceSetting(key, value);
   app.setDeviceSetting("installedApps", platform::Array{"vkauthorize", "twitterauth"});
-  sim.armFault(Dictionary{{"path", "/api/recharge/notify/apple"}, {"mode", "code"}, {"code", 500},
-                          {"count", 1}, {"handled", true}});
+  sim.armFault(Dictionary{
+      {"path", "/api/recharge/notify/apple"}, {"mode", "code"}, {"code", 500}, {"count", 1}, {"handled", true}});
 
-  const std::string firstScript =
-      app.writeScript("first.jsonl", readFile(SARVENDEL_SOURCE_DIR "/resources/demo/first-launch.jsonl") + kOutsideSignIns);
+  const std::string firstScript = app.writeScript(
+      "first.jsonl", readFile(SARVENDEL_SOURCE_DIR "/resources/demo/first-launch.jsonl") + kOutsideSignIns);
   const AppRunResult first = playWithLogsOn(app, firstScript, "first");
   ASSERT_EQ(first.status, 0) << first.err << app.sdkLog();
   const std::vector<Value> firstMessages = app.messages();
-  const AppRunResult second =
-      playWithLogsOn(app, SARVENDEL_SOURCE_DIR "/resources/demo/second-launch.jsonl", "second");
+  const AppRunResult second = playWithLogsOn(app, SARVENDEL_SOURCE_DIR "/resources/demo/second-launch.jsonl", "second");
   ASSERT_EQ(second.status, 0) << second.err << app.sdkLog();
   const std::vector<Value> secondMessages = app.messages();
 
@@ -319,7 +324,9 @@ TEST(SarvendelSecretScanTest, NoSecretIsStoredOrLoggedInTheDemoLaunches) {
     // The SDK's persisted state legitimately holds the login token, in the cache entry
     // "ZQCache_tokenKey"; the cache database and its journal are checked entry by entry below,
     // so that exactly that entry is left out of the token check.
-    if (!path.starts_with(cacheDatabase)) notCache.push_back(file);
+    if (path != cacheDatabase && path != cacheDatabase + "-wal" && path != cacheDatabase + "-shm") {
+      notCache.push_back(file);
+    }
   }
   const std::vector<Haystack> outside{
       {"the simulator's trace reports", platform::json::writeCompact(Value(sim.traces())).value_or("")},
@@ -354,7 +361,8 @@ TEST(SarvendelSecretScanTest, NoSecretIsStoredOrLoggedInTheDemoLaunches) {
   ASSERT_TRUE(tokenEntry.has_value()) << "the cache holds no login token";
   EXPECT_FALSE(foundSpelling(*tokenEntry, {"login token", loginTokens.back()}).empty());
   const Haystack settings{"device.plist", readFile(app.deviceFolder() + "/device.plist")};
-  for (const Secret& credential : credentials) EXPECT_FALSE(foundSpelling(settings, credential).empty()) << credential.what;
+  for (const Secret& credential : credentials)
+    EXPECT_FALSE(foundSpelling(settings, credential).empty()) << credential.what;
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ inline std::optional<std::string> base64OfFile(const std::string& path) {
 }
 
 // Records every payment-queue callback and whether it came on the main thread.
-class RecordingObserver : public AppStorePaymentTransactionObserver {
+class RecordingObserver final : public AppStorePaymentTransactionObserver {
  public:
   void paymentQueue(AppStorePaymentQueue&,
                     const std::vector<AppStoreTransaction>& transactions) override {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -31,6 +32,10 @@ bool sameEndpoint(const sockaddr_storage& address, const std::string& host, int 
 }  // namespace
 
 bool ConnectionDropper::drop(const httplib::Request& request) {
+  // One scan at a time: each scan's own directory descriptor is among those another would
+  // inspect while it is being closed.
+  static std::mutex scanning;
+  std::lock_guard lock(scanning);
   DIR* descriptors = opendir("/proc/self/fd");
   if (descriptors == nullptr) return false;
   bool dropped = false;

@@ -4,7 +4,7 @@
 // The HTTP library hands handlers no socket, so the socket is found among the process's open
 // descriptors by its two addresses and shut down (not closed: the library still owns and
 // closes the descriptor; its write of the answer then fails and it ends the connection).
-// Thread-safety: may be called from any handler thread.
+// Thread-safety: may be called from any handler thread; calls run one at a time.
 
 #include <httplib.h>
 
