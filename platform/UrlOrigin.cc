@@ -51,7 +51,9 @@ std::optional<UrlOrigin> UrlOrigin::of(const Url& url) {
 }
 
 std::string UrlOrigin::text() const {
-  std::string out = scheme + "://" + host;
+  std::string out = scheme;
+  out += "://";
+  out += host;
   if (port != defaultPort(scheme)) out += ":" + std::to_string(port);
   return out;
 }

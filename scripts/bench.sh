@@ -5,7 +5,7 @@
 #   "<what>: <figure> (target <op> <number>[ <unit>])"
 # Exits non-zero only when a benchmark cannot be built or run, or prints no such line; a missed
 # target is a "no" in the table, not a failure. Each benchmark's full output is kept in
-# BUILD_DIR/bench-output/<benchmark>.txt.
+# BUILD_DIR/bench-output/<benchmark>.txt, the build's in build.txt there.
 # Usage: scripts/bench.sh [BUILD_DIR]     (default: build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,10 +16,15 @@ benchmarks=()
 for source in bench/*.cc; do
   benchmarks+=("$(basename "$source" .cc)")
 done
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSARVENDEL_BENCH=ON >/dev/null
-cmake --build "$build_dir" -j "$(nproc)" --target "${benchmarks[@]/#/bench_}" >/dev/null
 output_dir="$build_dir/bench-output"
 mkdir -p "$output_dir"
+# The build's own output only when it fails.
+if ! { cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DSARVENDEL_BENCH=ON &&
+       cmake --build "$build_dir" -j "$(nproc)" --target "${benchmarks[@]/#/bench_}"; } >"$output_dir/build.txt" 2>&1; then
+  cat "$output_dir/build.txt" >&2
+  echo "the benchmarks did not build" >&2
+  exit 1
+fi
 
 # One row per benchmark: name, figure, target, met (tab-separated).
 rows=()
@@ -28,7 +33,8 @@ for name in "${benchmarks[@]}"; do
   output="$output_dir/$name.txt"
   status=0
   "$build_dir/bench/bench_$name" >"$output" 2>&1 || status=$?
-  last=$(grep -v '^[[:space:]]*$' "$output" | tail -n 1 || true)
+  # The last line that is not blank, without the terminal colours a benchmark library adds.
+  last=$(sed 's/\x1b\[[0-9;]*m//g' "$output" | grep -v '^[[:space:]]*$' | tail -n 1 || true)
   row=$(printf '%s\n' "$last" | sed -n -E \
     's/^([^:]*): (.*) \(target (<=|>=|<|>) ([0-9]+([.][0-9]+)?)([^)]*)\)$/\1: \2\t\3 \4\6\t\3\t\4\t\2/p')
   if [[ $status -ne 0 || -z "$row" ]]; then
