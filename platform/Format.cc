@@ -7,13 +7,13 @@
 namespace platform {
 namespace {
 
-std::string printfOne(const std::string& spec, auto value) {
+std::string printfOne(const std::string& directive, auto value) {
   char buffer[128];
-  int length = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+  int length = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
   if (length < 0) return {};
   if (static_cast<size_t>(length) < sizeof buffer) return std::string(buffer, length);
   std::vector<char> large(length + 1);
-  std::snprintf(large.data(), large.size(), spec.c_str(), value);
+  std::snprintf(large.data(), large.size(), directive.c_str(), value);
   return std::string(large.data(), length);
 }
 
@@ -42,11 +42,11 @@ std::string formatList(std::string_view format, std::initializer_list<Value> arg
       continue;
     }
     // flags, width, precision
-    std::string spec = "%";
+    std::string directive = "%";
     while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos)
-      spec += format[i++];
+      directive += format[i++];
     while (i < format.size() && (std::isdigit(static_cast<unsigned char>(format[i])) || format[i] == '.'))
-      spec += format[i++];
+      directive += format[i++];
     while (i < format.size() && std::string_view("hlqLzjt").find(format[i]) != std::string_view::npos) ++i;
     if (i == format.size()) {
       out.append(format.substr(start));
@@ -55,25 +55,25 @@ std::string formatList(std::string_view format, std::initializer_list<Value> arg
     char conversion = format[i];
     switch (conversion) {
       case 'd': case 'i':
-        out += printfOne(spec + "lld", static_cast<long long>(take().integerValue()));
+        out += printfOne(directive + "lld", static_cast<long long>(take().integerValue()));
         break;
       case 'u': case 'x': case 'X': case 'o':
-        out += printfOne(spec + "ll" + conversion,
+        out += printfOne(directive + "ll" + conversion,
                          static_cast<unsigned long long>(take().integerValue()));
         break;
       case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-        out += printfOne(spec + conversion, take().doubleValue());
+        out += printfOne(directive + conversion, take().doubleValue());
         break;
       case 's': {
         const Value& value = take();
-        out += printfOne(spec + 's', (value.isText() ? *value.text() : value.describe()).c_str());
+        out += printfOne(directive + 's', (value.isText() ? *value.text() : value.describe()).c_str());
         break;
       }
       case 'c':
-        out += printfOne(spec + 'c', static_cast<int>(take().integerValue()));
+        out += printfOne(directive + 'c', static_cast<int>(take().integerValue()));
         break;
       case 'p':
-        out += "0x" + printfOne(spec + "llx", static_cast<unsigned long long>(take().integerValue()));
+        out += "0x" + printfOne(directive + "llx", static_cast<unsigned long long>(take().integerValue()));
         break;
       default:
         out.append(format.substr(start, i - start + 1));

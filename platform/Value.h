@@ -98,7 +98,7 @@ class Value {
   Kind kind() const;
   bool isAbsent() const { return kind() == Kind::kAbsent; }
   bool isNull() const { return kind() == Kind::kNull; }
-  // Absent or null: the "none" of the Parts that treat both alike.
+  // Absent or null: "none" wherever both are treated alike.
   bool isNone() const { return isAbsent() || isNull(); }
   bool isBoolean() const { return kind() == Kind::kBoolean; }
   bool isInteger() const { return kind() == Kind::kInteger; }

@@ -124,7 +124,7 @@ void checkWrites(const Value& value, bool expectWritable) {
   fuzz::require(platform::json::parse(*pretty) == read, "the pretty text reads back different",
                 [&] { return *pretty; });
   const std::optional<std::string> again = platform::json::writeCompact(read);
-  fuzz::require(again && platform::json::parse(*again) == read, "what was read does not read back the same",
+  fuzz::require(again && readsBackAs(read, platform::json::parse(*again)), "what was read does not read back the same",
                 [&] { return *compact; });
 }
 
