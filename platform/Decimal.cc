@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <system_error>
 
 namespace platform {
 
@@ -262,7 +263,14 @@ double Decimal::toDouble() const {
   // Through the exact text, so the double is the one nearest the decimal (and no locale).
   const std::string text = toString();
   double result = 0;
-  std::from_chars(text.data(), text.data() + text.size(), result);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), result);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Beyond a double's range: the nearest double is infinity, or zero for a tiny magnitude.
+    const bool tiny = exponent_ < 0;
+    const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    return coefficient_ < 0 ? -magnitude : magnitude;
+  }
   return result;
 }
 

@@ -1,7 +1,9 @@
 #include "runtime/JsonValue.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace runtime {
 
@@ -163,7 +165,11 @@ class Reader {
       if (!consume("+")) consume("-");
       if (!digits()) return fail("bad number");
     }
-    return JsonValue::number(std::string(text_.substr(start, position_ - start)));
+    std::string number(text_.substr(start, position_ - start));
+    // The host reads numbers as doubles and refuses a text holding a larger one, which would
+    // lose the whole message; refused here, where the script's line can be named.
+    if (!std::isfinite(std::strtod(number.c_str(), nullptr))) return fail("number beyond the range of a double");
+    return JsonValue::number(std::move(number));
   }
 
   std::optional<uint32_t> hex4() {

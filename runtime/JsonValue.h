@@ -4,7 +4,8 @@
 //
 // Contract:
 // - parseJson() reads one whole JSON text (RFC 8259; white space around it allowed). Numbers
-//   keep their source text, so writing them back changes nothing. Object members keep their
+//   keep their source text, so writing them back changes nothing; one beyond the range of a
+//   double is refused, as the host's reader refuses it. Object members keep their
 //   order; find() answers the last member of a name.
 // - writeJson() writes compact JSON with standard escaping (control characters as \u00XX).
 // Thread-safety: values are plain data; the functions are stateless.

@@ -1,8 +1,6 @@
 #pragma once
-// The simulated device and app of a fuzz target that runs SDK code: a fresh device folder and
-// app bundle (removed when the process exits) whose SDK configuration is `configuration`, the
-// main loop bound to the calling thread, and the SDK's servers as given in `serverBase`.
-// Call once, from the target's initialisation, on the thread that runs the inputs.
+// The simulated device and app of a fuzz target that runs SDK code.
+// Thread-safety: call from the target's initialisation, on the thread that runs the inputs.
 
 #include <string>
 
@@ -14,6 +12,8 @@ namespace fuzz {
 // `serverBase`.
 platform::Dictionary fuzzConfiguration(const std::string& serverBase);
 
+// A fresh device folder and app bundle (removed when the process exits) whose SDK configuration
+// is `configuration`, and the main loop bound to the calling thread. Once per process.
 void openFuzzDevice(const platform::Dictionary& configuration);
 
 }  // namespace fuzz

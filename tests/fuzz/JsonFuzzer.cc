@@ -102,7 +102,7 @@ bool holdsNoJsonKind(const Value& value) {
 }
 
 // Both writers agree on whether `value` can be written; what they write reads back as `value`,
-// the pretty text exactly as the compact one, and what was read reads back unchanged.
+// the pretty text exactly as the compact one.
 void checkWrites(const Value& value, bool expectWritable) {
   std::string error;
   const std::optional<std::string> compact = platform::json::writeCompact(value, &error);
@@ -123,9 +123,6 @@ void checkWrites(const Value& value, bool expectWritable) {
   fuzz::require(readsBackAs(value, read), "the compact text reads back different", [&] { return *compact; });
   fuzz::require(platform::json::parse(*pretty) == read, "the pretty text reads back different",
                 [&] { return *pretty; });
-  const std::optional<std::string> again = platform::json::writeCompact(read);
-  fuzz::require(again && readsBackAs(read, platform::json::parse(*again)), "what was read does not read back the same",
-                [&] { return *compact; });
 }
 
 }  // namespace

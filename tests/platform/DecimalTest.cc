@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -84,6 +85,10 @@ TEST(DecimalTest, ConversionsTruncateAndClamp) {
   EXPECT_EQ(d("1e30").toInteger(), INT64_MAX);
   EXPECT_EQ(d("-1e30").toInteger(), INT64_MIN);
   EXPECT_DOUBLE_EQ(d("0.99").toDouble(), 0.99);
+  // Beyond a double's range the nearest double, never 0 for a huge value.
+  EXPECT_EQ(d("1e400").toDouble(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(d("-1e400").toDouble(), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(d("1e-400").toDouble(), 0.0);
   EXPECT_EQ(Decimal().toString(), "0");
   EXPECT_EQ(Decimal(INT64_MIN).toString(), "-9223372036854775808");
 }
