@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <random>
+#include <string>
 #include <stdexcept>
 
 #include "platform/AppStoreCatalogue.h"
@@ -21,8 +24,16 @@ using Kind = AppStoreSheetAnswer::Kind;
 using Entry = AppStoreTransactionStore::Entry;
 using Observer = AppStorePaymentTransactionObserver;
 
-// Identifiers look like the store's: sixteen digits, counted per device.
-constexpr int64_t kFirstIdentifier = 1000000000000000;
+// Identifiers look like the store's: sixteen digits. They are drawn at random, not counted, so
+// that no device folder, nor a new one after its ledger was lost, hands out one the pay server
+// has already credited.
+std::string newTransactionIdentifier() {
+  static std::mutex mutex;
+  static std::random_device source;
+  std::uniform_int_distribution<int64_t> digits(1000000000000000, 9999999999999999);
+  std::lock_guard<std::mutex> lock(mutex);
+  return std::to_string(digits(source));
+}
 
 void failWith(AppStoreTransaction& transaction, int64_t code) {
   transaction.transactionState = AppStoreTransactionState::kFailed;
@@ -98,8 +109,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
     std::lock_guard<std::mutex> lock(mutex_);
     const double now = Clock::current().now();
     Entry entry;
-    entry.transaction.transactionIdentifier =
-        std::to_string(kFirstIdentifier + ++ledger_.lastNumber);
+    entry.transaction.transactionIdentifier = newTransactionIdentifier();
     entry.transaction.payment = payment;
     entry.transaction.transactionDate = Date{now};
     ledger_.entries.push_back(std::move(entry));

@@ -24,7 +24,6 @@ AppStoreTransactionStore::Ledger AppStoreTransactionStore::load() const {
               "); no unfinished transactions");
     return ledger;
   }
-  ledger.lastNumber = file["lastNumber"].integerValue();
   size_t damaged = 0;
   if (const Array* entries = file["transactions"].array()) {
     for (const Value& value : *entries) {
@@ -59,8 +58,7 @@ bool AppStoreTransactionStore::save(const Ledger& ledger) const {
     }
     entries.push_back(std::move(value));
   }
-  const Dictionary file{{"lastNumber", static_cast<long long>(ledger.lastNumber)},
-                        {"transactions", std::move(entries)}};
+  const Dictionary file{{"transactions", std::move(entries)}};
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   std::string error;

@@ -28,7 +28,6 @@ class AppStoreTransactionStore {
   };
   struct Ledger {
     std::vector<Entry> entries;  // in the order the payments were added
-    int64_t lastNumber = 0;      // of the last transaction identifier handed out on this device
   };
 
   explicit AppStoreTransactionStore(const std::string& deviceFolder);

@@ -47,6 +47,15 @@ std::string fileNameFor(const std::string& name) {
   return escaped + ".sqlite";
 }
 
+// Size of the file at `path`; -1 when there is none.
+int64_t fileSize(const std::string& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 ? static_cast<int64_t>(status.st_size) : -1;
+}
+
+constexpr int64_t kWalHeaderBytes = 32;
+constexpr int64_t kWalFrameHeaderBytes = 24;
+
 bool isDamage(int code) {
   int primary = code & 0xFF;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -79,8 +88,35 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const std::string& name) {
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
   std::lock_guard<std::mutex> lock(mutex_);
+  const int64_t databaseBytes = fileSize(path_);
+  const int64_t journalBytes = fileSize(path_ + "-wal");
+  const bool journalsWithoutDatabase =
+      (databaseBytes < 0 && (journalBytes >= 0 || fileSize(path_ + "-shm") >= 0)) ||
+      (databaseBytes == 0 && journalBytes > 0);
+  if (journalsWithoutDatabase) {
+    // A journal without its database holds only pages of it: replaying them would make a
+    // damaged database, so it is kept aside and the store starts empty.
+    std::error_code ec;
+    std::filesystem::rename(path_ + "-wal", path_ + ".damaged-wal", ec);
+    std::filesystem::remove(path_ + "-shm", ec);
+    systemLog("KeyValueStore: the database " + path_ + " is missing beside its journal; " +
+              "every value it held is lost (the journal is kept as " + path_ + ".damaged-wal)");
+  }
   int code = openDatabase();
-  if (isDamage(code)) code = startOver();
+  if (code == SQLITE_OK) {
+    const std::string loss = lossOnOpening(databaseBytes);
+    if (!loss.empty()) {
+      systemLog("KeyValueStore: " + path_ + " lost values: " + loss);
+      // Closing folds the journal in and deletes it: the copy keeps it for inspection.
+      std::error_code ec;
+      std::filesystem::copy_file(path_ + "-wal", path_ + ".damaged-wal",
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+      code = startOver();
+    }
+  } else if (isDamage(code)) {
+    code = startOver();
+  }
+  if (code == SQLITE_OK) code = foldJournal();
   if (code != SQLITE_OK) closeDatabase();
 }
 
@@ -105,6 +141,14 @@ int KeyValueStore::openDatabase() {
     code = sqlite3_exec(db_,
                         "PRAGMA journal_mode = WAL;"
                         "PRAGMA synchronous = FULL;"
+                        // Keeps no stale frames after the journal restarts, so that its size
+                        // tells how many changes it should hold.
+                        "PRAGMA journal_size_limit = 0;",
+                        nullptr, nullptr, nullptr);
+  }
+  if (code == SQLITE_OK) {
+    hadTable_ = hasTable();
+    code = sqlite3_exec(db_,
                         "CREATE TABLE IF NOT EXISTS kv ("
                         "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);",
                         nullptr, nullptr, nullptr);
@@ -119,6 +163,59 @@ int KeyValueStore::openDatabase() {
               (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code)));
   }
   return code;
+}
+
+bool KeyValueStore::hasTable() const {
+  sqlite3_stmt* statement = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
+                         -1, &statement, nullptr) == SQLITE_OK) {
+    found = sqlite3_step(statement) == SQLITE_ROW;
+  }
+  sqlite3_finalize(statement);
+  return found;
+}
+
+std::string KeyValueStore::lossOnOpening(int64_t databaseBytes) const {
+  if (!hadTable_ && databaseBytes > 0) {
+    return "the database holds no table of values: the journal that held them is missing or "
+           "damaged, every value is lost";
+  }
+  const int64_t journalBytes = fileSize(path_ + "-wal");
+  if (journalBytes <= 0) return {};
+  int pageBytes = 0;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW) {
+    pageBytes = sqlite3_column_int(statement, 0);
+  }
+  sqlite3_finalize(statement);
+  int readable = 0;
+  if (pageBytes <= 0 || sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                                  &readable, nullptr) != SQLITE_OK) {
+    return {};
+  }
+  // Every frame the journal's size stands for must have been read; a cut or overwritten
+  // journal ends early or not on a frame's end.
+  const int64_t frameBytes = pageBytes + kWalFrameHeaderBytes;
+  const int64_t frameSpace = journalBytes - kWalHeaderBytes;
+  const int64_t frames = frameSpace > 0 ? frameSpace / frameBytes : 0;
+  if (frameSpace >= 0 && frameSpace % frameBytes == 0 && readable >= frames) return {};
+  return "its journal " + path_ + "-wal is damaged: " + std::to_string(frames - readable) +
+         " of its " + std::to_string(frames) +
+         " changed pages could not be read, the values written there since the last "
+         "checkpoint are lost";
+}
+
+int KeyValueStore::foldJournal() {
+  int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (code != SQLITE_OK) logError("folding the journal");
+  return code == SQLITE_BUSY ? SQLITE_OK : code;
+}
+
+void KeyValueStore::checkpoint() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (db_ != nullptr) foldJournal();
 }
 
 void KeyValueStore::closeDatabase() {

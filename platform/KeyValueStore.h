@@ -6,6 +6,11 @@
 //   Setting an absent value removes the key.
 // - Every write is one committed transaction (WAL journal, full sync): once set() returns, a
 //   restart sees the value. The database and its journal files have mode 0600.
+// - Opening and checkpoint() fold the journal into the database file, so that afterwards the
+//   file alone holds every value (owners call checkpoint() when the app leaves the foreground
+//   or ends). Opening detects a journal that was cut or overwritten, a database missing beside
+//   its journal and one whose table was only in a lost journal; each is logged with what was
+//   lost, and the store recovers as from a damaged file (below).
 // - Damage is contained: a value that no longer decodes, or that lies on a damaged page,
 //   reads as absent with a log line; the others stay readable. A database file that is no
 //   SQLite database, or that a write finds damaged, is moved aside to "<file>.damaged" with a
@@ -15,6 +20,7 @@
 // - contains() tells whether a row exists for the key, whether or not its value decodes.
 // Thread-safety: every member is safe to call from any thread.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,12 +55,18 @@ class KeyValueStore {
   void remove(const std::string& key);
   void removeAll();
   bool contains(const std::string& key) const;
+  // Folds the journal into the database file (failures are logged).
+  void checkpoint();
 
  private:
   enum Statement { kGet, kSet, kRemove, kRemoveAll, kContains, kStatementCount };
 
   int openDatabase();   // requires mutex_; SQLite result, db_ left open on failure
   void closeDatabase();  // requires mutex_
+  bool hasTable() const;  // requires mutex_
+  // What opening found lost since the database was last written; empty when nothing.
+  std::string lossOnOpening(int64_t databaseBytes) const;  // requires mutex_
+  int foldJournal();  // requires mutex_; SQLite result, a busy reader is no failure
   // Rows of the open database that can still be read.
   std::vector<std::pair<std::string, Data>> readableRows() const;  // requires mutex_
   // Moves a damaged database aside and opens a fresh one holding its readable rows.
@@ -66,6 +78,7 @@ class KeyValueStore {
   const std::string path_;
   mutable std::mutex mutex_;
   sqlite3* db_ = nullptr;                            // guarded by mutex_
+  bool hadTable_ = false;  // guarded by mutex_; the table existed before openDatabase() made it
   sqlite3_stmt* statements_[kStatementCount] = {};   // guarded by mutex_
 };
 

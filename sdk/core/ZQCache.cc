@@ -9,6 +9,7 @@
 #include "platform/Bundle.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 #include "sdk/core/ZQSDK_Tool.h"
@@ -91,6 +92,21 @@ std::shared_ptr<platform::KeyValueStore> ZQCache::getYY() {
   static auto* held = new std::shared_ptr<platform::KeyValueStore>;
   const std::string device = platform::Device::current().folder();
   std::lock_guard<std::mutex> lock(mutex);
+  if (!*held) {
+    // The held store is never destroyed, so nothing would fold its journal into the database
+    // file: a lost or damaged journal would take the login and unverified orders with it.
+    auto checkpoint = [](const platform::Notification&) {
+      std::shared_ptr<platform::KeyValueStore> store;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        store = *held;
+      }
+      store->checkpoint();
+    };
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(platform::kApplicationDidEnterBackground, checkpoint);
+    center.addObserver(platform::kApplicationWillTerminate, checkpoint);
+  }
   if (!*held || *heldDevice != device) {
     *held = platform::KeyValueStore::open(kStoreName);
     *heldDevice = device;

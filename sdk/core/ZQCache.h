@@ -11,7 +11,8 @@
 //   every secret-bearing entry (configWithoutSecrets()).
 // - The cache is the key-value store "ZQCache" of the current device, opened on first use and
 //   held (per device folder: tests switch devices). Objects of every kind, records included,
-//   come back equal after a restart. A damaged store reads as absent (the store logs it); the
+//   come back equal after a restart. Its journal is folded into the database file when the app
+//   enters the background and when it terminates. A damaged store reads as absent (the store logs it); the
 //   typed reads give NO or 0 for absent and for objects that are no number or text.
 // Thread-safety: every operation is callable from any thread; the configuration and the store
 // handle are each made once however many threads ask at the same time.

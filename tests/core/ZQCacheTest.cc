@@ -13,6 +13,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/KeyValueStore.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SystemLog.h"
 #include "sdk/core/ZQKeychain.h"
 #include "tests/support/TestDevice.h"
@@ -197,6 +198,20 @@ TEST_F(ZQCacheStoreTest, ObjectsOfEveryKindSurviveARestart) {
     const std::string key = "key" + std::to_string(i);
     EXPECT_EQ(ZQCache::dataForKey(key), objects[i]) << key;
     EXPECT_EQ(restarted.get(key), objects[i]) << key;
+  }
+}
+
+TEST_F(ZQCacheStoreTest, EnteringTheBackgroundOrTerminatingLeavesEveryValueInTheDatabaseFile) {
+  for (const char* event : {platform::kApplicationDidEnterBackground, platform::kApplicationWillTerminate}) {
+    SCOPED_TRACE(event);
+    ZQCache::saveToken(std::string("token of ") + event);
+    platform::NotificationCenter::defaultCenter().post(event);
+    // The database file as a backup without its journal would restore it.
+    const std::string path = ZQCache::getYY()->path();
+    const std::string alone = path + ".alone";
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(alone + suffix);
+    fs::copy_file(path, alone);
+    EXPECT_EQ(platform::KeyValueStore(alone).get("ZQCache_tokenKey"), Value(std::string("token of ") + event));
   }
 }
 

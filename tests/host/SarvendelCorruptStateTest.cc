@@ -28,6 +28,7 @@ namespace fs = std::filesystem;
 using platform::Value;
 
 constexpr char kCache[] = "Library/Caches/ZQCache.sqlite";
+constexpr char kCacheJournal[] = "Library/Caches/ZQCache.sqlite-wal";
 constexpr char kKeychain[] = "Keychain/keychain.plist";
 constexpr char kUserDefaults[] = "Library/Preferences/com.sarvendel.game.plist";
 constexpr char kDeviceSettings[] = "device.plist";
@@ -50,23 +51,17 @@ void writeFile(const std::string& path, const std::string& bytes) {
   file << bytes;
 }
 
-// Runs `sql` on the database at `path`; false when it could not.
-bool execute(const std::string& path, const char* sql) {
-  sqlite3* db = nullptr;
-  const bool done = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-  sqlite3_close(db);
-  return done;
-}
-
-// The decoded values of the cache database at `path`, read from a copy so that the device's
-// files stay as they are; empty when it cannot be read.
-platform::Dictionary cacheValues(const std::string& path, const std::string& scratch) {
+// The decoded values of the cache database at `path` (with its journal unless
+// `databaseFileAlone`), read from a copy so that the device's files stay as they are; empty
+// when it cannot be read.
+platform::Dictionary cacheValues(const std::string& path, const std::string& scratch,
+                                 bool databaseFileAlone = false) {
   fs::create_directories(scratch);
   const std::string copy = scratch + "/ZQCache.sqlite";
   for (const char* suffix : {"", "-wal", "-shm"}) {
     std::error_code ec;
     fs::remove(copy + suffix, ec);
+    if (databaseFileAlone && *suffix != '\0') continue;
     if (fs::exists(path + suffix, ec)) fs::copy_file(path + suffix, copy + suffix);
   }
   platform::Dictionary values;
@@ -103,9 +98,13 @@ struct StoredState {
   }
 };
 
-enum class Damage { kTruncated, kGarbage };
+enum class Damage { kTruncated, kGarbage, kDeleted };
 
 void damage(const std::string& path, Damage how) {
+  if (how == Damage::kDeleted) {
+    ASSERT_TRUE(fs::remove(path)) << path;
+    return;
+  }
   const std::string bytes = readFile(path);
   ASSERT_FALSE(bytes.empty()) << path;
   if (how == Damage::kTruncated) {
@@ -121,8 +120,17 @@ void damage(const std::string& path, Damage how) {
 struct Case {
   const char* file;
   Damage how;
-  const char* logLine;  // the start of the line that names the file
+  const char* logLine;  // the start of the line that names the file; nullptr when nothing is lost
 };
+
+const char* damageName(Damage how) {
+  switch (how) {
+    case Damage::kTruncated: return " truncated";
+    case Damage::kGarbage: return " garbage";
+    case Damage::kDeleted: return " deleted";
+  }
+  return "";
+}
 
 TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
   PublisherSim sim(SarvendelAppRun::simOptions());
@@ -132,14 +140,20 @@ TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
       {"path", "/api/recharge/notify/apple"}, {"mode", "code"}, {"code", 500}, {"count", 1}, {"handled", true}});
   const AppRunResult first = app.play(SARVENDEL_SOURCE_DIR "/resources/demo/first-launch.jsonl");
   ASSERT_EQ(first.status, 0) << first.err << app.sdkLog();
-  // The app leaves its cache's latest writes in the database's write-ahead journal; folding
-  // them in, as a clean close would, makes the damage fall on the stored values.
-  ASSERT_TRUE(execute(app.deviceFolder() + "/" + kCache, "PRAGMA wal_checkpoint(TRUNCATE);"));
+  // The files as the run left them: the database file alone holds every value, so a lost
+  // journal or a restored database file loses nothing.
   const std::string pristine = app.folder() + "/pristine";
   fs::copy(app.deviceFolder(), pristine, fs::copy_options::recursive);
   const StoredState before = StoredState::read(pristine, app.folder() + "/scratch");
   ASSERT_TRUE(before.token.isText());
   ASSERT_TRUE(before.userId.isText());
+  const platform::Dictionary databaseAlone =
+      cacheValues(pristine + "/" + kCache, app.folder() + "/scratch", true);
+  EXPECT_EQ(databaseAlone.get("ZQCache_tokenKey"), before.token);
+  EXPECT_EQ(databaseAlone.get("kInfoUserIDKey"), before.userId);
+  const Value unverifiedOrders = cacheValues(pristine + "/" + kCache, app.folder() + "/scratch").get("kOrderVerifyCache_0827_01");
+  EXPECT_FALSE(unverifiedOrders.isAbsent());
+  EXPECT_EQ(databaseAlone.get("kOrderVerifyCache_0827_01"), unverifiedOrders);
   ASSERT_TRUE(before.keychainItems.isArray());
   ASSERT_EQ(before.country, Value("US"));
   const std::string script = app.writeScript("second.jsonl", kSecondLaunch);
@@ -147,6 +161,8 @@ TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
   const Case cases[] = {
       {kCache, Damage::kTruncated, "KeyValueStore: "},
       {kCache, Damage::kGarbage, "KeyValueStore: "},
+      {kCache, Damage::kDeleted, "KeyValueStore: the database "},
+      {kCacheJournal, Damage::kDeleted, nullptr},
       {kKeychain, Damage::kTruncated, "Keychain: cannot read "},
       {kKeychain, Damage::kGarbage, "Keychain: cannot read "},
       {kUserDefaults, Damage::kTruncated, "UserDefaults: cannot read "},
@@ -155,7 +171,7 @@ TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
       {kDeviceSettings, Damage::kGarbage, "Device: cannot read "},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.file) + (c.how == Damage::kTruncated ? " truncated" : " garbage"));
+    SCOPED_TRACE(std::string(c.file) + damageName(c.how));
     fs::remove_all(app.deviceFolder());
     fs::copy(pristine, app.deviceFolder(), fs::copy_options::recursive);
     const std::string path = app.deviceFolder() + "/" + c.file;
@@ -171,13 +187,15 @@ TEST(SarvendelCorruptStateTest, DamagedStoreIsReportedAndTheOthersAreKept) {
     // The line that names the file, on the standard error or, once the SDK moved that, in its log.
     bool named = false;
     std::istringstream lines(result.err + app.sdkLog());
-    for (std::string line; !named && std::getline(lines, line);) {
+    for (std::string line; c.logLine != nullptr && !named && std::getline(lines, line);) {
       named = line.starts_with(c.logLine) && line.find(path) != std::string::npos;
     }
-    EXPECT_TRUE(named) << "no line \"" << c.logLine << "...\" naming " << path << "\n" << result.err << app.sdkLog();
+    if (c.logLine != nullptr) {
+      EXPECT_TRUE(named) << "no line \"" << c.logLine << "...\" naming " << path << "\n" << result.err << app.sdkLog();
+    }
 
     const StoredState after = StoredState::read(app.deviceFolder(), app.folder() + "/scratch");
-    const std::string_view damaged = c.file;
+    const std::string_view damaged = c.logLine != nullptr ? c.file : "";
     if (damaged != kCache) {
       EXPECT_EQ(after.token, before.token);
       EXPECT_EQ(after.userId, before.userId);

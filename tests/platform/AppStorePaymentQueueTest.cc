@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -389,7 +390,8 @@ TEST_F(AppStorePaymentQueueTest, UnfinishedWorkIsDeliveredAgainAtTheNextLaunch) 
 
   // Identifiers are never handed out twice on a device.
   const AppStoreTransaction next = buy("gems");
-  EXPECT_GT(next.transactionIdentifier, deferred.transactionIdentifier);
+  for (const std::string& earlier : ids) EXPECT_NE(next.transactionIdentifier, earlier);
+  EXPECT_NE(next.transactionIdentifier, cancelled.transactionIdentifier);
 }
 
 TEST_F(AppStorePaymentQueueTest, FinishedTransactionsStayFinishedAcrossLaunches) {
@@ -430,6 +432,29 @@ TEST_F(AppStorePaymentQueueTest, ADamagedLedgerStartsEmptyAndIsReplaced) {
   buy("gems");
   launch();
   EXPECT_EQ(queue_->transactions().size(), 1u);
+}
+
+TEST_F(AppStorePaymentQueueTest, IdentifiersAreNotReusedAfterTheLedgerIsLostNorOnAnotherDevice) {
+  // The pay server refuses an identifier it has credited once: none may come back, whether
+  // the device's ledger is lost or another device buys on the same server.
+  const std::string other = testDevice.deviceFolder() + "-other";
+  std::set<std::string> seen;
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& folder : {testDevice.deviceFolder(), other}) {
+      queue_.reset();
+      std::filesystem::remove(folder + "/Library/AppStore/transactions.plist");
+      queue_ = std::make_unique<AppStorePaymentQueue>(folder);
+      observer_ = std::make_unique<RecordingObserver>();
+      queue_->addTransactionObserver(observer_.get());
+      const AppStoreTransaction bought = buy("gems");
+      EXPECT_EQ(bought.transactionIdentifier.size(), 16u);
+      EXPECT_TRUE(std::all_of(bought.transactionIdentifier.begin(), bought.transactionIdentifier.end(),
+                              [](char c) { return c >= '0' && c <= '9'; }));
+      EXPECT_TRUE(seen.insert(bought.transactionIdentifier).second) << bought.transactionIdentifier;
+    }
+  }
+  queue_.reset();
+  std::filesystem::remove_all(other);
 }
 
 TEST_F(AppStorePaymentQueueTest, TheDefaultQueueFollowsTheCurrentDevice) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -205,6 +206,100 @@ TEST_F(KeyValueStoreTest, DamagedDatabaseFileLosesOnlyWhatCannotBeReadAndKeepsWo
     for (int i = 0; i < kKeys; ++i) EXPECT_EQ(restarted.get(keyOf(i)), stored) << keyOf(i);
     EXPECT_EQ(restarted.get("after"), Value("written"));
   }
+}
+
+// The files of `from`, as a crash or a copy would leave them, laid out under `to`.
+void copyStoreFiles(const std::string& from, const std::string& to) {
+  for (const char* suffix : {"", "-wal", "-shm", ".damaged", ".damaged-wal"}) fs::remove(to + suffix);
+  for (const char* suffix : {"", "-wal"}) {
+    if (fs::exists(from + suffix)) fs::copy_file(from + suffix, to + suffix);
+  }
+}
+
+TEST_F(KeyValueStoreTest, CheckpointLeavesEveryValueInTheDatabaseFileAlone) {
+  const std::string path = testDevice.device().cachesPath() + "/Folded.sqlite";
+  const std::string alone = testDevice.device().cachesPath() + "/Alone.sqlite";
+  KeyValueStore store(path);
+  for (const auto& [key, value] : sampleValues()) store.set(key, value);
+  store.checkpoint();
+  // A restore of the database file without its journal.
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(alone + suffix);
+  fs::copy_file(path, alone);
+  ScopedSystemLogCapture log;
+  KeyValueStore restored(alone);
+  for (const auto& [key, value] : sampleValues()) EXPECT_EQ(restored.get(key), value) << key;
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(KeyValueStoreTest, ALostOrDamagedJournalIsLoggedWithWhatWasLostAndTheStoreStartsOver) {
+  const std::string path = testDevice.device().cachesPath() + "/Journal.sqlite";
+  const std::string crashed = testDevice.device().cachesPath() + "/Crashed.sqlite";
+  KeyValueStore store(path);  // opening folds the journal: "kept" is in the database file
+  store.set("kept", "in the database");
+  store.checkpoint();
+  for (int i = 0; i < 20; ++i) store.set("recent" + std::to_string(i), std::string(300, 'r'));
+  const int64_t journalBytes = static_cast<int64_t>(fs::file_size(path + "-wal"));
+  ASSERT_GT(journalBytes, 4096);
+
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+    const char* logged;
+    bool keepsDatabase;
+  } cases[] = {
+      {"journal cut short", [&] { fs::resize_file(crashed + "-wal", journalBytes / 2 + 7); },
+       "is damaged", true},
+      {"journal zeroed",
+       [&] { std::ofstream(crashed + "-wal", std::ios::binary | std::ios::trunc) << std::string(journalBytes, '\0'); },
+       "is damaged", true},
+      {"database deleted beside its journal", [&] { fs::remove(crashed); }, "is missing", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    copyStoreFiles(path, crashed);
+    c.damage();
+    ScopedSystemLogCapture log;
+    {
+      KeyValueStore reopened(crashed);
+      EXPECT_EQ(reopened.get("kept").isAbsent(), !c.keepsDatabase);
+      reopened.set("after", "written");
+    }
+    bool named = false;
+    for (const std::string& line : log.lines()) {
+      named = named || (line.find(crashed) != std::string::npos && line.find(c.logged) != std::string::npos);
+    }
+    EXPECT_TRUE(named) << ::testing::PrintToString(log.lines());
+    // The damaged files are kept aside; the store goes on in a fresh one that keeps new values.
+    EXPECT_TRUE(fs::exists(crashed + ".damaged-wal"));
+    EXPECT_EQ(KeyValueStore(crashed).get("after"), Value("written"));
+  }
+}
+
+TEST_F(KeyValueStoreTest, ADatabaseWhoseTableWasOnlyInALostJournalIsLogged) {
+  // As an earlier version left it: the table and every value only in the journal.
+  const std::string path = testDevice.device().cachesPath() + "/Unfolded.sqlite";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;"
+                           "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string copy = path + ".copy";
+    fs::remove(copy);
+    fs::copy_file(path, copy);
+    sqlite3_close(db);  // the last close folds the journal in; the copy has none
+    fs::remove(path + "-wal");
+    fs::rename(copy, path);
+  }
+  ASSERT_GT(fs::file_size(path), 0u);
+  ScopedSystemLogCapture log;
+  KeyValueStore store(path);
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_NE(log.lines()[0].find("holds no table of values"), std::string::npos) << log.lines()[0];
+  store.set("after", "written");
+  EXPECT_EQ(KeyValueStore(path).get("after"), Value("written"));
 }
 
 TEST_F(KeyValueStoreTest, ConcurrentWritersAndReadersLoseNothing) {
