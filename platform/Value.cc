@@ -237,18 +237,32 @@ const Value& Dictionary::get(std::string_view key) const {
   return found ? *found : absentValue();
 }
 
-const Value* Dictionary::find(std::string_view key) const {
-  for (const Entry& entry : entries_) {
-    if (entry.first == key) return &entry.second;
+size_t Dictionary::position(std::string_view key) const {
+  if (!index_.empty()) {
+    auto found = index_.find(key);
+    return found != index_.end() ? found->second : entries_.size();
   }
-  return nullptr;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].first == key) return i;
+  }
+  return entries_.size();
+}
+
+void Dictionary::reindex() {
+  index_.clear();
+  if (entries_.size() < kIndexedFrom) return;
+  index_.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+}
+
+const Value* Dictionary::find(std::string_view key) const {
+  const size_t i = position(key);
+  return i < entries_.size() ? &entries_[i].second : nullptr;
 }
 
 Value* Dictionary::find(std::string_view key) {
-  for (Entry& entry : entries_) {
-    if (entry.first == key) return &entry.second;
-  }
-  return nullptr;
+  const size_t i = position(key);
+  return i < entries_.size() ? &entries_[i].second : nullptr;
 }
 
 void Dictionary::set(std::string key, Value value) {
@@ -261,16 +275,19 @@ void Dictionary::set(std::string key, Value value) {
     return;
   }
   entries_.emplace_back(std::move(key), std::move(value));
+  if (!index_.empty()) {
+    index_.emplace(entries_.back().first, entries_.size() - 1);
+  } else if (entries_.size() == kIndexedFrom) {
+    reindex();
+  }
 }
 
 bool Dictionary::erase(std::string_view key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->first == key) {
-      entries_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  const size_t i = position(key);
+  if (i == entries_.size()) return false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (!index_.empty()) reindex();
+  return true;
 }
 
 std::vector<std::string> Dictionary::keys() const {

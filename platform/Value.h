@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -158,6 +159,9 @@ class Value {
 };
 
 // Text keys to values, in insertion order.
+// Entries keep their insertion order (the game's messages and signatures rely on it); lookups
+// of large dictionaries go through an index, so building or reading one is linear in its size.
+// Keys must not be changed through the iterators.
 class Dictionary {
  public:
   using Entry = std::pair<std::string, Value>;
@@ -176,7 +180,10 @@ class Dictionary {
   // Replaces the value in its place, or appends a new entry. Setting an absent value removes.
   void set(std::string key, Value value);
   bool erase(std::string_view key);
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    index_.clear();
+  }
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -189,7 +196,19 @@ class Dictionary {
   bool operator==(const Dictionary& other) const;
 
  private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+  };
+  // Below this many entries a walk is faster than hashing.
+  static constexpr size_t kIndexedFrom = 16;
+
+  size_t position(std::string_view key) const;  // size() when missing
+  void reindex();
+
   std::vector<Entry> entries_;
+  // Positions in entries_ by key once there are kIndexedFrom entries, else empty.
+  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> index_;
 };
 
 // A keyed-coding object: its class name and its encoded fields.
