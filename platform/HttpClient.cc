@@ -172,6 +172,7 @@ void HttpClient::send(bool isPost, const std::string& url, const Dictionary& par
     transfer.headers.push_back(name + ": " + value);
   }
   transfer.timeoutSeconds = configuration_.timeoutSeconds;
+  transfer.maxBodyBytes = configuration_.maxAnswerBytes;
   transfer.extraCaFile = Device::current().setting("httpsCAFile").textOr();
   std::string requestUrl = transfer.url;
   HttpTransport::shared().start(

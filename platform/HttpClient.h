@@ -21,6 +21,8 @@
 // - Server certificates are always checked against the system's trust store. The device
 //   setting "httpsCAFile" (a path) adds the certificates of that file to it (tests over TLS).
 // - Every request has the time-out of timeoutSeconds (the platform's default 60 s).
+// - An answer body larger than maxAnswerBytes once decompressed, too many redirects and the
+//   redirects HttpTransport.h refuses fail as 1.
 // Thread-safety: the configuration is fixed at construction; get() and post() may be called
 // from any thread. All transfers run on one worker thread shared by every client.
 
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "platform/HttpFailure.h"
+#include "platform/HttpTransport.h"
 #include "platform/Value.h"
 
 namespace platform {
@@ -41,6 +44,7 @@ struct HttpClientConfiguration {
   std::vector<std::string> acceptableContentTypes{"application/json", "text/json",
                                                   "text/javascript"};
   double timeoutSeconds = 60;
+  size_t maxAnswerBytes = kDefaultMaxBodyBytes;
 };
 
 struct HttpResult {

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/Crypto.h"
+#include "platform/UrlOrigin.h"
 
 namespace platform {
 namespace {
@@ -22,18 +26,32 @@ struct Job {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   Data body;
+  bool bodyTooLarge = false;
+  int redirects = 0;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  ~Job() {
+  ~Job() { release(); }
+
+  // Frees the handle of the previous hop, so that the job can be configured again.
+  void release() {
     curl_slist_free_all(headers);
+    headers = nullptr;
     curl_easy_cleanup(easy);
+    easy = nullptr;
+    body.clear();
+    errorBuffer[0] = '\0';
   }
 };
 
 size_t appendBody(char* data, size_t size, size_t count, void* userdata) {
   auto* job = static_cast<Job*>(userdata);
-  job->body.insert(job->body.end(), data, data + size * count);
-  return size * count;
+  const size_t bytes = size * count;
+  if (job->body.size() + bytes > job->transfer.maxBodyBytes) {
+    job->bodyTooLarge = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  job->body.insert(job->body.end(), data, data + bytes);
+  return bytes;
 }
 
 // Adds the transfer's extra trust anchors to the store that libcurl filled from the system's.
@@ -52,10 +70,13 @@ void configure(Job& job) {
   curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  // Redirects are followed by the worker, which checks each hop (followRedirect()).
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+  // A stated length over the cap fails before any byte is read.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                   static_cast<curl_off_t>(transfer.maxBodyBytes));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.timeoutSeconds * 1000));
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -85,10 +106,61 @@ void configure(Job& job) {
   }
 }
 
+HttpTransferOutcome transferFailure(CURLcode code, std::string text) {
+  HttpTransferOutcome outcome;
+  outcome.transferError = code;
+  outcome.errorText = std::move(text);
+  return outcome;
+}
+
+// The next hop of a redirect answer; nullopt when the answer is no redirect to follow, else
+// either the job's next transfer or the failure that ends it.
+std::optional<std::variant<HttpTransfer, HttpTransferOutcome>> redirectOf(const Job& job,
+                                                                           long status) {
+  char* location = nullptr;
+  if (status < 300 || status > 399 ||
+      curl_easy_getinfo(job.easy, CURLINFO_REDIRECT_URL, &location) != CURLE_OK ||
+      location == nullptr) {
+    return std::nullopt;
+  }
+  if (job.redirects >= kMaxRedirects) {
+    return transferFailure(CURLE_TOO_MANY_REDIRECTS,
+                           "more than " + std::to_string(kMaxRedirects) + " redirects");
+  }
+  const std::optional<UrlOrigin> from = UrlOrigin::of(Url{job.transfer.url});
+  const std::optional<UrlOrigin> to = UrlOrigin::of(Url{location});
+  if (!from || !to || (to->scheme != "http" && to->scheme != "https")) {
+    return transferFailure(CURLE_UNSUPPORTED_PROTOCOL,
+                           std::string("redirect to an unsupported address: ") + location);
+  }
+  if (from->scheme == "https" && to->scheme != "https") {
+    return transferFailure(CURLE_UNSUPPORTED_PROTOCOL,
+                           std::string("redirect from https to http refused: ") + location);
+  }
+  HttpTransfer next = job.transfer;
+  next.url = location;
+  const bool keepsMethod = status == 307 || status == 308;
+  if (next.isPost && keepsMethod && !(*from == *to)) {
+    return transferFailure(CURLE_UNSUPPORTED_PROTOCOL,
+                           std::string("redirect would send the request body to another host: ") +
+                               location);
+  }
+  if (next.isPost && !keepsMethod) {
+    next.isPost = false;
+    next.body.clear();
+  }
+  return next;
+}
+
 HttpTransferOutcome outcomeOf(Job& job, CURLcode result) {
   HttpTransferOutcome outcome;
   long status = 0;
   curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+  if (job.bodyTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    return transferFailure(CURLE_FILESIZE_EXCEEDED,
+                           "the answer is larger than " +
+                               std::to_string(job.transfer.maxBodyBytes) + " bytes");
+  }
   if (result != CURLE_OK || status == 0) {
     outcome.transferError = result;
     outcome.errorText = job.errorBuffer[0] != '\0' ? job.errorBuffer : curl_easy_strerror(result);
@@ -150,6 +222,31 @@ struct HttpTransport::Worker {
     }
   }
 
+  // Starts the next hop when the job's answer is a redirect to follow; otherwise false, and a
+  // refused redirect has become the job's outcome.
+  bool followRedirect(std::unique_ptr<Job>& job, CURLcode result) {
+    long status = 0;
+    if (result != CURLE_OK) return false;
+    curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
+    auto hop = redirectOf(*job, status);
+    if (!hop) return false;
+    if (auto* failure = std::get_if<HttpTransferOutcome>(&*hop)) {
+      HttpTransport::Done done = std::move(job->done);
+      HttpTransferOutcome outcome = std::move(*failure);
+      job.reset();
+      done(std::move(outcome));
+      return true;
+    }
+    job->release();
+    job->transfer = std::move(std::get<HttpTransfer>(*hop));
+    ++job->redirects;
+    job->easy = curl_easy_init();
+    configure(*job);
+    curl_multi_add_handle(multi, job->easy);
+    running.push_back(std::move(job));
+    return true;
+  }
+
   void finish(CURL* easy, CURLcode result) {
     auto it = std::find_if(running.begin(), running.end(),
                            [easy](const auto& job) { return job->easy == easy; });
@@ -157,6 +254,7 @@ struct HttpTransport::Worker {
     std::unique_ptr<Job> job = std::move(*it);
     running.erase(it);
     curl_multi_remove_handle(multi, easy);
+    if (followRedirect(job, result)) return;
     HttpTransferOutcome outcome = outcomeOf(*job, result);
     HttpTransport::Done done = std::move(job->done);
     job.reset();

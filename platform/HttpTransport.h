@@ -7,8 +7,16 @@
 // worker thread, when the transfer has ended (answered or failed). Certificates of https
 // servers are always verified; `extraCaFile` adds trust anchors for that one transfer, whose
 // connection is then neither taken from nor left to the connection pool.
+// - Answers may come compressed with gzip or deflate only. An answer whose body, decompressed,
+//   would pass `maxBodyBytes` fails as a transfer (CURLE_FILESIZE_EXCEEDED), and no more of it
+//   is kept.
+// - Redirects are followed up to kMaxRedirects times, never from https to http; 301, 302 and
+//   303 turn a POST into a GET without body, and a 307 or 308 to another origin (scheme, host,
+//   port) fails rather than send the body there. Each such refusal fails as a transfer
+//   (CURLE_TOO_MANY_REDIRECTS, CURLE_UNSUPPORTED_PROTOCOL).
 // Thread-safety: start() may be called from any thread. The worker lives for the process.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +25,9 @@
 
 namespace platform {
 
+inline constexpr size_t kDefaultMaxBodyBytes = 8 * 1024 * 1024;
+inline constexpr int kMaxRedirects = 5;
+
 struct HttpTransfer {
   std::string url;
   bool isPost = false;
@@ -24,6 +35,7 @@ struct HttpTransfer {
   std::vector<std::string> headers;  // "Name: value"
   double timeoutSeconds = 60;
   std::string extraCaFile;  // "" for none
+  size_t maxBodyBytes = kDefaultMaxBodyBytes;  // of the answer, decompressed
 };
 
 struct HttpTransferOutcome {
