@@ -277,7 +277,15 @@ std::vector<platform::Dictionary> PublisherSim::stepReports(int64_t step) const 
 }
 
 platform::Array PublisherSim::orders() const {
-  const platform::Value answer = parseAnswer(client().Get("/_sim/orders"));
-  const platform::Array* list = answer["result"]["orders"].array();
-  return list ? *list : platform::Array{};
+  platform::Array all;
+  for (int64_t offset = 0;;) {
+    const platform::Value answer =
+        parseAnswer(client().Get("/_sim/orders?offset=" + std::to_string(offset)));
+    const platform::Value& result = answer["result"];
+    if (const platform::Array* list = result["orders"].array()) {
+      all.insert(all.end(), list->begin(), list->end());
+    }
+    if (!result["next_offset"].isInteger()) return all;
+    offset = result["next_offset"].integerValue();
+  }
 }

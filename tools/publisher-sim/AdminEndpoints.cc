@@ -111,8 +111,24 @@ SimAnswer AdminEndpoints::orders(const httplib::Request& request) {
     if (std::optional<SimOrder> order = store_.order(request.get_param_value("order_id"))) {
       list.emplace_back(describe(*order));
     }
-  } else {
-    for (const SimOrder& order : store_.orders()) list.emplace_back(describe(order));
+    return SimAnswer::ok({{"orders", std::move(list)}});
   }
-  return SimAnswer::ok({{"orders", std::move(list)}});
+  auto number = [&](const char* name, int64_t fallback) -> std::optional<int64_t> {
+    if (!request.has_param(name)) return fallback;
+    return parseWholeNumber(request.get_param_value(name));
+  };
+  const std::optional<int64_t> offset = number("offset", 0);
+  const std::optional<int64_t> limit = number("limit", kOrdersPage);
+  if (!offset || !limit || *offset < 0 || *limit < 1 || *limit > kOrdersPage) {
+    return SimAnswer::failure(SimCode::kBadRequest, "\"offset\" must be a whole number from 0 and "
+                              "\"limit\" one from 1 to " + std::to_string(kOrdersPage));
+  }
+  // One more than asked tells whether another page follows.
+  std::vector<SimOrder> page = store_.orders(*offset, *limit + 1);
+  const bool more = static_cast<int64_t>(page.size()) > *limit;
+  if (more) page.pop_back();
+  for (const SimOrder& order : page) list.emplace_back(describe(order));
+  platform::Dictionary result{{"orders", std::move(list)}};
+  if (more) result.set("next_offset", *offset + *limit);
+  return SimAnswer::ok(std::move(result));
 }

@@ -4,7 +4,8 @@
 //   GET    /_sim/faults                      the armed faults
 //   DELETE /_sim/faults[?path=P]             clears one or all
 //   GET    /_sim/traces[?path=P]             the recorded trace reports
-//   GET    /_sim/orders[?order_id=ID]        the orders with their verification counts
+//   GET    /_sim/orders[?order_id=ID]        the orders with their verification counts, a page
+//          [?offset=N&limit=M]               at a time ("next_offset" when more follow)
 // Thread-safety: as SimStore and FaultInjector.
 
 #include <httplib.h>
@@ -16,6 +17,7 @@
 class AdminEndpoints {
  public:
   static constexpr int64_t kMaxDelayMs = 60000;
+  static constexpr int64_t kOrdersPage = 500;  // the default and largest page of orders
 
   AdminEndpoints(SimStore& store, FaultInjector& faults) : store_(store), faults_(faults) {}
   void registerOn(SimServer& server);

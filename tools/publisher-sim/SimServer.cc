@@ -58,6 +58,9 @@ SimServer::SimServer(const SimConfig& config, FaultInjector& faults,
                      std::unique_ptr<httplib::Server> server)
     : config_(config), faults_(faults), server_(std::move(server)) {
   server_->set_payload_max_length(kMaxBodyBytes);
+  server_->set_read_timeout(kIoTimeoutSeconds);
+  server_->set_write_timeout(kIoTimeoutSeconds);
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
   // One request per connection: a kept-alive idle connection would hold a stop back.
   server_->set_keep_alive_max_count(1);
   server_->set_error_handler(httplib::Server::HandlerWithResponse(

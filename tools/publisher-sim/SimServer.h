@@ -3,7 +3,9 @@
 // injection, strict parameter reading, signature check, the endpoint, the JSON envelope), and
 // the admin paths through a loopback-only one without signatures. Bodies above 1 MiB, unknown
 // paths and failures inside an endpoint get an envelope answer too; nothing a client sends
-// ends the process.
+// ends the process. A connection that sends or reads nothing for kIoTimeoutSeconds is closed,
+// and kConnectionThreads connections are served at once, so that slow clients cannot hold
+// every worker.
 // Thread-safety: routes are added before listen(); requests are then served on the HTTP
 // library's worker threads, so endpoints must be thread-safe.
 
@@ -20,6 +22,8 @@
 class SimServer {
  public:
   static constexpr size_t kMaxBodyBytes = 1024 * 1024;
+  static constexpr time_t kIoTimeoutSeconds = 2;
+  static constexpr size_t kConnectionThreads = 64;
 
   // Which credentials sign a path: the app's (login, pay, trace, heartbeat) or the tools'.
   enum class Signer { kApp, kTools };

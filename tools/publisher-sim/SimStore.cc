@@ -240,11 +240,12 @@ std::optional<SimOrder> SimStore::order(std::string_view orderId) {
   return readOrder(rows[0]);
 }
 
-std::vector<SimOrder> SimStore::orders() {
+std::vector<SimOrder> SimStore::orders(int64_t offset, int64_t limit) {
   std::lock_guard lock(mutex_);
   std::vector<SimOrder> all;
-  for (const auto& row :
-       db_.query(std::string("SELECT ") + kOrderColumns + " FROM orders ORDER BY id")) {
+  for (const auto& row : db_.query(std::string("SELECT ") + kOrderColumns +
+                                       " FROM orders ORDER BY id LIMIT ? OFFSET ?",
+                                   {limit, offset})) {
     all.push_back(readOrder(row));
   }
   return all;

@@ -80,7 +80,8 @@ class SimStore {
   // Orders.
   std::string createOrder(const SimOrderDraft& draft);
   std::optional<SimOrder> order(std::string_view orderId);
-  std::vector<SimOrder> orders();
+  // At most `limit` orders in the order they were made, the first `offset` left out.
+  std::vector<SimOrder> orders(int64_t offset, int64_t limit);
   // Counts one verification request of the order; nullopt for an unknown order.
   std::optional<SimOrder> countVerification(std::string_view orderId);
 
