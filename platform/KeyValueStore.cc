@@ -208,9 +208,11 @@ std::string KeyValueStore::lossOnOpening(int64_t databaseBytes) const {
 }
 
 int KeyValueStore::foldJournal() {
+  // A reader of another connection may hold the journal: it is folded in at the next turn.
   int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if ((code & 0xFF) == SQLITE_BUSY) return SQLITE_OK;
   if (code != SQLITE_OK) logError("folding the journal");
-  return code == SQLITE_BUSY ? SQLITE_OK : code;
+  return code;
 }
 
 void KeyValueStore::checkpoint() {

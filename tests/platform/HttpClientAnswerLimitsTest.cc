@@ -13,6 +13,7 @@
 
 #include "platform/HttpClient.h"
 #include "platform/MainLoop.h"
+#include "tests/platform/HttpClientTestFixture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestCertificate.h"
@@ -48,24 +49,7 @@ void answerEncoded(httplib::Response& res, const std::string& body, const char* 
   res.set_content(body, "application/json");
 }
 
-class HttpClientAnswerLimitsTest : public TestDeviceFixture {
- protected:
-  HttpClientAnswerLimitsTest() { MainLoop::main().bindToCurrentThread(); }
-  ~HttpClientAnswerLimitsTest() override { MainLoop::main().discardPendingForTesting(); }
-
-  HttpResult send(const HttpClient& client, bool isPost, const std::string& url,
-                  const Dictionary& parameters = {}) {
-    std::optional<HttpResult> result;
-    auto completion = [&](const HttpResult& r) { result = r; };
-    if (isPost) {
-      client.post(url, parameters, completion);
-    } else {
-      client.get(url, parameters, completion);
-    }
-    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
-    return result.value_or(HttpResult{});
-  }
-};
+using HttpClientAnswerLimitsTest = HttpClientTestFixture;
 
 // A failure without any HTTP answer, caused by the transfer failure `code`.
 void expectTransferFailure(const HttpResult& result, int code) {

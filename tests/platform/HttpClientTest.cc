@@ -10,6 +10,7 @@
 #include "platform/HttpClient.h"
 #include "platform/MainLoop.h"
 #include "platform/Queues.h"
+#include "tests/platform/HttpClientTestFixture.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestCertificate.h"
@@ -18,25 +19,7 @@
 namespace platform {
 namespace {
 
-class HttpClientTest : public TestDeviceFixture {
- protected:
-  HttpClientTest() { MainLoop::main().bindToCurrentThread(); }
-  ~HttpClientTest() override { MainLoop::main().discardPendingForTesting(); }
-
-  // Sends one request and pumps the main loop until its completion has run.
-  HttpResult send(const HttpClient& client, bool isPost, const std::string& url,
-                  const Dictionary& parameters = {}) {
-    std::optional<HttpResult> result;
-    auto completion = [&](const HttpResult& r) { result = r; };
-    if (isPost) {
-      client.post(url, parameters, completion);
-    } else {
-      client.get(url, parameters, completion);
-    }
-    EXPECT_TRUE(pumpUntil([&] { return result.has_value(); }));
-    return result.value_or(HttpResult{});
-  }
-};
+using HttpClientTest = HttpClientTestFixture;
 
 HttpClientConfiguration formClient() {
   HttpClientConfiguration configuration;
