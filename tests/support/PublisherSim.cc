@@ -30,7 +30,8 @@ extern char** environ;
 namespace {
 
 constexpr const char* kProgram = SARVENDEL_BINARY_DIR "/tools/publisher-sim/publisher-sim";
-constexpr const char* kListening = "listening on http://127.0.0.1:";
+constexpr const char* kListening = "listening on ";
+constexpr const char* kListeningHost = "://127.0.0.1:";
 constexpr int kStartBoundMs = 20000;
 constexpr auto kStopBound = std::chrono::seconds(5);
 
@@ -127,6 +128,10 @@ void PublisherSim::start() {
   if (options_.persistentState) {
     arguments.insert(arguments.end(), {"--state", folder_ + "/state"});
   }
+  if (!options_.tlsCertificatePath.empty()) {
+    arguments.insert(arguments.end(),
+                     {"--cert", options_.tlsCertificatePath, "--key", options_.tlsKeyPath});
+  }
   const bool keyInFile = options_.withStoreKey && options_.storeKeyInFile;
   if (keyInFile) {
     const std::string keyPath = folder_ + "/store.key";
@@ -170,14 +175,16 @@ void PublisherSim::start() {
     line.append(buffer, static_cast<size_t>(got));
   }
   close(output[0]);
-  if (line.rfind(kListening, 0) != 0) {
+  const size_t host = line.find(kListeningHost);
+  if (line.rfind(kListening, 0) != 0 || host == std::string::npos) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
     throw std::runtime_error("the simulator did not start; its log:\n" + fileTail(log));
   }
-  port_ = std::stoi(line.substr(std::strlen(kListening)));
-  baseUrl_ = "http://127.0.0.1:" + std::to_string(port_);
+  port_ = std::stoi(line.substr(host + std::strlen(kListeningHost)));
+  baseUrl_ = line.substr(std::strlen(kListening), host - std::strlen(kListening)) +
+             "://127.0.0.1:" + std::to_string(port_);
 }
 
 void PublisherSim::stop() {
@@ -220,7 +227,8 @@ std::string PublisherSim::formEncode(const platform::Dictionary& params) {
 }
 
 httplib::Client PublisherSim::client() const {
-  httplib::Client client("127.0.0.1", port_);
+  httplib::Client client(baseUrl_);
+  if (!options_.tlsCertificatePath.empty()) client.set_ca_cert_path(options_.tlsCertificatePath.c_str());
   client.set_connection_timeout(5);
   client.set_read_timeout(10);
   return client;

@@ -25,6 +25,10 @@ struct PublisherSimOptions {
   platform::Dictionary extraConfig;  // merged over the default configuration
   bool withStoreKey = true;          // pass a store key to the program
   bool storeKeyInFile = false;       // by --store-key-file rather than the environment
+  // Serve HTTPS with this certificate and key (PEM files) when set; the helper's own client
+  // then trusts that certificate.
+  std::string tlsCertificatePath;
+  std::string tlsKeyPath;
 };
 
 class PublisherSim {
@@ -49,7 +53,7 @@ class PublisherSim {
   PublisherSim(const PublisherSim&) = delete;
   PublisherSim& operator=(const PublisherSim&) = delete;
 
-  // "http://127.0.0.1:PORT", no trailing slash.
+  // "http://127.0.0.1:PORT" ("https" when serving TLS), no trailing slash.
   const std::string& baseUrl() const { return baseUrl_; }
   int port() const { return port_; }
   const std::string& storeKey() const { return storeKey_; }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -34,7 +35,7 @@ void writePem(const std::string& path, const std::function<int(FILE*)>& write) {
 
 }  // namespace
 
-TestCertificate::TestCertificate(const std::string& folder)
+TestCertificate::TestCertificate(const std::string& folder, const std::string& host)
     : certificatePath(folder + "/cert.pem"), keyPath(folder + "/key.pem") {
   std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
   check(key != nullptr, "key");
@@ -46,10 +47,11 @@ TestCertificate::TestCertificate(const std::string& folder)
   X509_set_pubkey(certificate.get(), key.get());
   X509_NAME* name = X509_get_subject_name(certificate.get());
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+                             reinterpret_cast<const unsigned char*>(host.c_str()), -1, -1, 0);
   X509_set_issuer_name(certificate.get(), name);
   addExtension(certificate.get(), NID_basic_constraints, "critical,CA:TRUE");
-  addExtension(certificate.get(), NID_subject_alt_name, "IP:127.0.0.1");
+  const bool isAddress = host.find_first_not_of("0123456789.") == std::string::npos;
+  addExtension(certificate.get(), NID_subject_alt_name, ((isAddress ? "IP:" : "DNS:") + host).c_str());
   check(X509_sign(certificate.get(), key.get(), EVP_sha256()) > 0, "sign");
   writePem(certificatePath, [&](FILE* f) { return PEM_write_X509(f, certificate.get()); });
   writePem(keyPath, [&](FILE* f) {
