@@ -158,10 +158,9 @@ class Value {
   std::unique_ptr<Storage> storage_;
 };
 
-// Text keys to values, in insertion order.
-// Entries keep their insertion order (the game's messages and signatures rely on it); lookups
-// of large dictionaries go through an index, so building or reading one is linear in its size.
-// Keys must not be changed through the iterators.
+// Text keys to values, in insertion order (the game's messages and signatures rely on it).
+// Lookups of large dictionaries go through an index, so building or reading one is linear in
+// its size. Keys must not be changed through the iterators.
 class Dictionary {
  public:
   using Entry = std::pair<std::string, Value>;
