@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 
 #include "platform/Value.h"
 #include "tests/host/SarvendelAppRun.h"
+#include "tests/support/Files.h"
 #include "tests/support/PublisherSim.h"
 #include "tests/support/TestCertificate.h"
 #include "tests/support/TestDevice.h"
@@ -25,13 +24,6 @@ using platform::Value;
 constexpr char kGuestLogin[] =
     "{\"call\": \"f_login\", \"params\": {\"type\": \"1\"}}\n"
     "{\"waitFor\": 1000, \"timeout\": 15}\n";
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 // The first message of `type` the game received; absent when none.
 Value messageOf(const std::vector<Value>& messages, int64_t type) {
@@ -76,7 +68,7 @@ TEST(SarvendelHttpsTest, RequestsGoOverTlsOnlyToACertifiedTrustedServer) {
     }
 
     // What reached the simulator: a request it served is logged with its path.
-    const std::string served = readFile(sim.logPath());
+    const std::string served = fileContents(sim.logPath());
     EXPECT_EQ(served.find("/api/user/account/guestLogin") != std::string::npos, c.succeeds) << served;
     std::filesystem::remove_all(folder);
   }
