@@ -93,6 +93,16 @@ SarvendelAppRun::~SarvendelAppRun() {
   fs::remove_all(folder_, ignored);
 }
 
+void SarvendelAppRun::setConfiguration(const std::string& key, const platform::Value& value) const {
+  const std::string path = appPath_ + "/ZQResource.bundle/config/ZQPublicSDKConfig.plist";
+  platform::Value config = platform::plist::readFile(path);
+  if (!config.isDictionary()) throw std::runtime_error("SarvendelAppRun: cannot read the configuration");
+  config.dictionary()->set(key, value);
+  if (!platform::plist::writeFile(path, config, platform::plist::Format::kXml)) {
+    throw std::runtime_error("SarvendelAppRun: cannot write the configuration");
+  }
+}
+
 void SarvendelAppRun::setDeviceSetting(const std::string& key, const platform::Value& value) const {
   const std::string path = deviceFolder_ + "/device.plist";
   platform::Value settings = platform::plist::readFile(path);

@@ -41,6 +41,8 @@ class SarvendelAppRun {
   const std::string& deviceFolder() const { return deviceFolder_; }
   const std::string& transcriptPath() const { return transcriptPath_; }
 
+  // Sets one entry of the app copy's configuration, for the launches that follow.
+  void setConfiguration(const std::string& key, const platform::Value& value) const;
   // Changes one setting of the device (device.plist), for the launches that follow.
   void setDeviceSetting(const std::string& key, const platform::Value& value) const;
   // Writes a file in the run's folder; returns its path.
