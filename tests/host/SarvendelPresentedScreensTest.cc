@@ -144,6 +144,64 @@ TEST_F(SarvendelPresentedScreensTest, ConsentFormShownOnTheGameAndPrivacyOptions
   expectAViewControllerEverywhere(app_);
 }
 
+// The privacy-options form as the player and the kit answer it: 4202 success, or 80502.
+TEST_F(SarvendelPresentedScreensTest, PrivacyOptionsFormAnswers) {
+  app_.setConfiguration("zq_channel_name", "eu");
+  app_.setDeviceSetting("consentRequired", true);
+  const struct {
+    const char* name;
+    Value privacyOptionsRequired;
+    Value formError;
+    bool success;
+    const char* answer;  // the kit's record of the form, "" when it did not show
+  } cases[] = {
+      {"shown and answered", true, Value(), true, "consent"},
+      {"not required", false, Value(), false, ""},
+      {"the form fails", true, Dictionary{{"code", 7}, {"message", "no form"}}, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app_.setDeviceSetting("consentPrivacyOptionsRequired", c.privacyOptionsRequired);
+    app_.setDeviceSetting("consentPrivacyOptionsFormError", c.formError);
+    const std::vector<Value> answers = ofType(play("{\"waitFor\": 4201, \"timeout\": 20}\n"
+                                                   "{\"call\": \"f_ump_show\"}\n"
+                                                   "{\"waitFor\": 4202, \"timeout\": 20}\n"),
+                                              4202);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["success"].boolValue(), c.success) << answers[0].describe();
+    if (!c.success) {
+      EXPECT_EQ(answers[0]["service_code"].describe(), "80502") << answers[0].describe();
+    }
+    const std::vector<Value> forms = kitRecords(app_, "consent-form");
+    const Value* last = nullptr;
+    for (const Value& record : forms) {
+      if (record["call"] == Value("presentPrivacyOptionsForm")) last = &record;
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ((*last)["answer"].textOr(), c.answer);
+    expectAViewControllerEverywhere(app_);
+  }
+}
+
+TEST_F(SarvendelPresentedScreensTest, SupportScreenShownOnTheGameAndALinkTapped) {
+  app_.setConfiguration("aihelp_apiKey", "support-key");
+  app_.setConfiguration("aihelp_domain", "sarvendel.aihelp.example");
+  app_.setConfiguration("aihelp_appid", "sarvendel_app");
+  app_.setDeviceSetting("supportLinkTap", Dictionary{{"url", "https://sarvendel.example/event"}, {"after", 0.2}});
+  const std::vector<Value> messages = play(
+      "{\"call\": \"f_AIHelp_init\"}\n"
+      "{\"waitFor\": 2000, \"timeout\": 20}\n"
+      "{\"call\": \"f_AIHelp_showRPA\", \"params\": {\"entranceId\": \"E001\", \"welcomeMessage\": \"hello\"}}\n"
+      "{\"waitFor\": 2002, \"timeout\": 20}\n");
+  const std::vector<Value> taps = ofType(messages, 2002);
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_EQ(resultOf(taps[0])["specificUrl"], Value("https://sarvendel.example/event"));
+  const std::string log = app_.sdkLog();
+  EXPECT_TRUE(contains(log, "Application present: controller=\"<SupportViewController: ")) << log;
+  EXPECT_TRUE(contains(log, kFromTheGame)) << log;
+  expectAViewControllerEverywhere(app_);
+}
+
 TEST_F(SarvendelPresentedScreensTest, FacebookSignInStartsWithTheGamesViewController) {
   app_.setDeviceSetting("facebookLogin", Dictionary{{"userID", "fb-1001"}, {"accessToken", "fb-token"}});
   const std::vector<Value> logins = ofType(play("{\"call\": \"f_login\", \"params\": {\"type\": 2}}\n"
