@@ -28,7 +28,11 @@ struct AppRunResult {
 
 class SarvendelAppRun {
  public:
-  // The simulator's products as the device's App Store sells them, and the app's bundle id.
+  // The regional partner's API token; the app's partner origin is the simulator's.
+  static constexpr const char* kPartnerToken = "PartnerToken0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL";
+
+  // The simulator's products as the device's App Store sells them, the app's bundle id and the
+  // partner's token.
   static PublisherSimOptions simOptions();
 
   explicit SarvendelAppRun(const PublisherSim* sim);

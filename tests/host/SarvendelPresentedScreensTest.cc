@@ -16,7 +16,6 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 
-constexpr char kPartnerToken[] = "PartnerToken0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL";
 constexpr char kFromTheGame[] = "from=\"<UnityGameViewController: ";
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -56,24 +55,13 @@ std::string partnerCheck(const std::string& accountId) {
 
 class SarvendelPresentedScreensTest : public ::testing::Test {
  protected:
-  static PublisherSimOptions options() {
-    PublisherSimOptions options = SarvendelAppRun::simOptions();
-    options.extraConfig.set("tavrin_access_token", kPartnerToken);
-    return options;
-  }
-
-  SarvendelPresentedScreensTest() {
-    app_.setConfiguration("tavrin_web_origin", sim_.baseUrl());
-    app_.setConfiguration("tavrin_access_token", kPartnerToken);
-  }
-
   std::vector<Value> play(const std::string& script) {
     const AppRunResult result = app_.play(app_.writeScript("screens.jsonl", script));
     EXPECT_EQ(result.status, 0) << result.err << app_.sdkLog();
     return app_.messages();
   }
 
-  PublisherSim sim_{options()};
+  PublisherSim sim_{SarvendelAppRun::simOptions()};
   SarvendelAppRun app_{&sim_};
 };
 
