@@ -7,8 +7,8 @@
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
 #include "platform/ViewController.h"
-#include "platform/Window.h"
 #include "platform/SystemLog.h"
+#include "platform/Window.h"
 
 namespace kits {
 namespace {
