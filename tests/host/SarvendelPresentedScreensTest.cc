@@ -205,6 +205,9 @@ TEST_F(SarvendelPresentedScreensTest, FacebookSignInStartsWithTheGamesViewContro
     }
   }
   EXPECT_TRUE(started);
+  const std::string log = app_.sdkLog();
+  EXPECT_TRUE(contains(log, "Application present: controller=\"<FacebookLoginViewController: ")) << log;
+  EXPECT_TRUE(contains(log, kFromTheGame)) << log;
 }
 
 }  // namespace
