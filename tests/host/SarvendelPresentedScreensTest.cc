@@ -128,6 +128,12 @@ TEST_F(SarvendelPresentedScreensTest, ConsentFormShownOnTheGameAndPrivacyOptions
   }
   EXPECT_TRUE(consentShown);
   EXPECT_TRUE(optionsShown);
+  // Consent gathering reported no error (SDK step 22001).
+  const platform::Array reports = sim_.traces(PublisherSim::kStepReportPath);
+  EXPECT_FALSE(reports.empty());
+  for (const Value& report : reports) {
+    EXPECT_NE(report["params"]["step"].describe(), "22001") << report.describe();
+  }
   EXPECT_TRUE(contains(app_.sdkLog(), kFromTheGame));
   expectAViewControllerEverywhere(app_);
 }
