@@ -29,8 +29,8 @@ void keepConsent(const std::string& deviceFolder, const std::string& answer) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::string error;
-  if (!platform::plist::writeFile(path, platform::Dictionary{{"status", "obtained"}, {"answer", answer}},
-                                  platform::plist::Format::kXml, &error)) {
+  const platform::Dictionary kept{{"status", "obtained"}, {"answer", answer}};
+  if (!platform::plist::writeFile(path, kept, platform::plist::Format::kXml, &error)) {
     platform::systemLog("ConsentInformation: cannot write " + path + ": " + error);
   }
 }
@@ -148,7 +148,8 @@ void ConsentInformation::showForm(bool privacyOptions,
                                   std::shared_ptr<platform::ViewController> viewController,
                                   std::string answer, std::string folder, Completion completion) {
   const char* call = privacyOptions ? "presentPrivacyOptionsForm" : "loadAndPresentIfRequired";
-  auto form = std::make_shared<ConsentFormViewController>(privacyOptions ? "privacyOptions" : "consent");
+  auto form =
+      std::make_shared<ConsentFormViewController>(privacyOptions ? "privacyOptions" : "consent");
   viewController->present(form, /*animated=*/true);
   if (form->presentingViewController() != viewController) {
     queue_.async([this, call, completion = std::move(completion)] {

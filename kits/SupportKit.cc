@@ -23,7 +23,9 @@ class SupportViewController : public platform::ViewController {
   std::string className() const override { return "SupportViewController"; }
 
  protected:
-  platform::Dictionary presentationDetails() const override { return {{"entranceId", entranceId_}}; }
+  platform::Dictionary presentationDetails() const override {
+    return {{"entranceId", entranceId_}};
+  }
 
  private:
   const std::string entranceId_;
@@ -154,7 +156,8 @@ void SupportKit::show(const SupportApiConfig& config) {
   recorder_.record("show",
                    {{"entranceId", config.entranceId}, {"welcomeMessage", config.welcomeMessage}});
   debugLog("support screen of entrance " + config.entranceId);
-  platform::MainLoop::main().post([this, entranceId = config.entranceId] { presentScreen(entranceId); });
+  platform::MainLoop::main().post(
+      [this, entranceId = config.entranceId] { presentScreen(entranceId); });
 }
 
 void SupportKit::presentScreen(const std::string& entranceId) {

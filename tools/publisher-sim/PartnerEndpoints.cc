@@ -13,8 +13,7 @@ void PartnerEndpoints::registerOn(SimServer& server) {
 SimAnswer PartnerEndpoints::check(const httplib::Request& request) {
   if (config_.partnerToken.empty() ||
       request.get_header_value("Authorization") != "Bearer " + config_.partnerToken) {
-    SimAnswer refused{{{"code", 401}, {"msg", "unauthorized"}}, 401};
-    return refused;
+    return SimAnswer{{{"code", 401}, {"msg", "unauthorized"}}, 401};
   }
   const std::string account = request.matches[1];
   std::string complete = "0";
@@ -24,7 +23,8 @@ SimAnswer PartnerEndpoints::check(const httplib::Request& request) {
       complete = found->second;
     }
   }
-  return SimAnswer{{{"code", 0}, {"msg", "ok"}, {"data", platform::Dictionary{{"is_complete", complete}}}}};
+  return SimAnswer{
+      {{"code", 0}, {"msg", "ok"}, {"data", platform::Dictionary{{"is_complete", complete}}}}};
 }
 
 SimAnswer PartnerEndpoints::setProfile(const httplib::Request& request) {
