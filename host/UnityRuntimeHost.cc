@@ -8,13 +8,13 @@
 #include <string>
 
 #include "host/SarvendelConsole.h"
+#include "host/UnityRuntimeWindow.h"
 #include "platform/Application.h"
 #include "platform/Json.h"
 #include "platform/MainLoop.h"
 #include "platform/Runtime.h"
 #include "platform/SystemLog.h"
 #include "platform/UserNotificationCenter.h"
-#include "platform/Window.h"
 
 namespace {
 
@@ -131,23 +131,9 @@ int postDeviceEvent(void*, const char* name, const char* argumentJson, UnityText
   return -1;
 }
 
-// The runtime's window, made once and kept for the process like the runtime itself.
-std::shared_ptr<platform::Window>& runtimeWindow() {
-  static auto* const window = new std::shared_ptr<platform::Window>();
-  return *window;
-}
+void createWindow(void*) { onMainThread([] { UnityRuntimeWindow::create(); }); }
 
-void createWindow(void*) {
-  onMainThread([] {
-    if (runtimeWindow() == nullptr) runtimeWindow() = std::make_shared<platform::Window>();
-  });
-}
-
-void showWindow(void*) {
-  onMainThread([] {
-    if (runtimeWindow() != nullptr) runtimeWindow()->makeKeyAndVisible();
-  });
-}
+void showWindow(void*) { onMainThread([] { UnityRuntimeWindow::show(); }); }
 
 void log(void*, const char* line) { platform::systemLog(line); }
 

@@ -11,7 +11,8 @@
 // - presentPrivacyOptionsForm(): shows the privacy-options form, which succeeds only while
 //   ConsentInformation reports the privacy-options form as required (else
 //   kErrorInvalidOperation).
-// - A form that must be shown without a view controller fails with kErrorInvalidOperation.
+// - A form that must be shown without a view controller, or over one that already presents
+//   another screen, fails with kErrorInvalidOperation.
 // Thread-safety: may be called from any thread.
 
 #include <memory>

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <utility>
 
+#include "kits/ConsentFormViewController.h"
 #include "platform/Device.h"
+#include "platform/MainLoop.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 
@@ -22,15 +24,20 @@ bool isConsentKept(const std::string& deviceFolder) {
   return platform::plist::readFile(path)["status"].textOr() == "obtained";
 }
 
-void keepConsent(const std::string& deviceFolder) {
+void keepConsent(const std::string& deviceFolder, const std::string& answer) {
   std::string path = consentPath(deviceFolder);
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
   std::string error;
-  if (!platform::plist::writeFile(path, platform::Dictionary{{"status", "obtained"}},
-                                  platform::plist::Format::kXml, &error)) {
+  const platform::Dictionary kept{{"status", "obtained"}, {"answer", answer}};
+  if (!platform::plist::writeFile(path, kept, platform::plist::Format::kXml, &error)) {
     platform::systemLog("ConsentInformation: cannot write " + path + ": " + error);
   }
+}
+
+// What the player picks in a form: "consent" unless the device says "doNotConsent".
+std::string scriptedAnswer(const platform::Device& device, std::string_view setting) {
+  return device.setting(setting).textOr() == "doNotConsent" ? "doNotConsent" : "consent";
 }
 
 KitError invalidOperation(std::string message) {
@@ -90,20 +97,22 @@ void ConsentInformation::requestInfoUpdate(const ConsentRequestParameters& param
   });
 }
 
-void ConsentInformation::presentForm(bool privacyOptions, bool hasViewController,
+void ConsentInformation::presentForm(bool privacyOptions,
+                                     std::shared_ptr<platform::ViewController> viewController,
                                      Completion completion) {
   const platform::Device& device = platform::Device::current();
   std::string folder = device.folder();
   std::optional<KitError> scripted = scriptedError(
       device, privacyOptions ? "consentPrivacyOptionsFormError" : "consentFormError");
+  std::string answer = scriptedAnswer(
+      device, privacyOptions ? "consentPrivacyOptionsFormAnswer" : "consentFormAnswer");
 
-  queue_.async([this, privacyOptions, hasViewController, folder, scripted,
-                completion = std::move(completion)] {
+  queue_.async([this, privacyOptions, viewController = std::move(viewController), folder, scripted,
+                answer = std::move(answer), completion = std::move(completion)]() mutable {
     std::optional<KitError> error;
-    bool presented = false;
+    bool show = true;
     {
       std::lock_guard lock(mutex_);
-      bool show = true;
       if (privacyOptions) {
         if (privacyOptions_ != PrivacyOptionsRequirementStatus::kRequired) {
           error = invalidOperation("the privacy options form is not required");
@@ -113,20 +122,55 @@ void ConsentInformation::presentForm(bool privacyOptions, bool hasViewController
       } else {
         show = status_ == ConsentStatus::kRequired;
       }
-      if (!error && show) {
-        if (!hasViewController) {
-          error = invalidOperation("no view controller to present the form from");
-        } else if (scripted) {
-          error = scripted;
-        } else {
-          presented = true;
-          if (status_ != ConsentStatus::kNotRequired) status_ = ConsentStatus::kObtained;
-          keepConsent(folder);
-        }
+    }
+    if (!error && show) {
+      if (!viewController) {
+        error = invalidOperation("no view controller to present the form from");
+      } else if (scripted) {
+        error = scripted;
+      } else {
+        platform::MainLoop::main().post(
+            [this, privacyOptions, viewController = std::move(viewController),
+             answer = std::move(answer), folder = std::move(folder),
+             completion = std::move(completion)]() mutable {
+              showForm(privacyOptions, std::move(viewController), std::move(answer),
+                       std::move(folder), std::move(completion));
+            });
+        return;
       }
     }
     finish(privacyOptions ? "presentPrivacyOptionsForm" : "loadAndPresentIfRequired",
-           {{"presented", presented}}, error, completion);
+           {{"presented", false}}, error, completion);
+  });
+}
+
+void ConsentInformation::showForm(bool privacyOptions,
+                                  std::shared_ptr<platform::ViewController> viewController,
+                                  std::string answer, std::string folder, Completion completion) {
+  const char* call = privacyOptions ? "presentPrivacyOptionsForm" : "loadAndPresentIfRequired";
+  auto form =
+      std::make_shared<ConsentFormViewController>(privacyOptions ? "privacyOptions" : "consent");
+  viewController->present(form, /*animated=*/true);
+  if (form->presentingViewController() != viewController) {
+    queue_.async([this, call, completion = std::move(completion)] {
+      finish(call, {{"presented", false}},
+             invalidOperation("the view controller cannot present the form"), completion);
+    });
+    return;
+  }
+  // The player has answered: the form goes away, then the kit answers on its own queue.
+  form->dismiss(/*animated=*/true, [this, call, answer = std::move(answer),
+                                    folder = std::move(folder),
+                                    completion = std::move(completion)]() mutable {
+    queue_.async([this, call, answer = std::move(answer),
+                  folder = std::move(folder), completion = std::move(completion)] {
+      {
+        std::lock_guard lock(mutex_);
+        if (status_ != ConsentStatus::kNotRequired) status_ = ConsentStatus::kObtained;
+        keepConsent(folder, answer);
+      }
+      finish(call, {{"presented", true}, {"answer", answer}}, std::nullopt, completion);
+    });
   });
 }
 

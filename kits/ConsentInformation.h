@@ -29,11 +29,18 @@
 //   "consentFormError"                {"code", "message"}: a consent form that is required fails
 //                                     to load
 //   "consentPrivacyOptionsFormError"  {"code", "message"}: the privacy-options form fails so
-// A form shown completes as though the user answered it.
+//   "consentFormAnswer"               what the player picks in the consent form: "consent" (the
+//                                     default) or "doNotConsent"
+//   "consentPrivacyOptionsFormAnswer" the same for the privacy-options form
+// A form is shown on the main thread over the given view controller (an application record
+// kRecordPresent of a ConsentFormViewController), answered as scripted and dismissed; then its
+// completion runs. Either answer makes the consent obtained (the player has chosen); the
+// answer is kept with it and recorded ("answer").
 // Thread-safety: every member may be called from any thread.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -42,6 +49,10 @@
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
 #include "platform/Queues.h"
+
+namespace platform {
+class ViewController;
+}
 
 namespace kits {
 
@@ -85,9 +96,14 @@ class ConsentInformation {
   friend class ConsentForm;
 
   ConsentInformation();
-  // The forms of ConsentForm; `privacyOptions` picks the privacy-options form. Only whether
-  // there is a view controller comes here: view controllers belong to the main thread.
-  void presentForm(bool privacyOptions, bool hasViewController, Completion completion);
+  // The forms of ConsentForm; `privacyOptions` picks the privacy-options form. The view
+  // controller is touched only on the main thread.
+  void presentForm(bool privacyOptions, std::shared_ptr<platform::ViewController> viewController,
+                   Completion completion);
+  // Main thread: shows the form over `viewController`, takes the player's `answer` and
+  // dismisses it; then, on queue_, keeps the consent and finishes.
+  void showForm(bool privacyOptions, std::shared_ptr<platform::ViewController> viewController,
+                std::string answer, std::string folder, Completion completion);
   // Answers `completion` on queue_ after recording `call` (with the error, if any).
   void finish(std::string_view call, platform::Dictionary arguments,
               const std::optional<KitError>& error, Completion completion);

@@ -5,6 +5,7 @@
 #include "kits/FacebookKit.h"
 #include "platform/Device.h"
 #include "platform/MainLoop.h"
+#include "platform/ViewController.h"
 
 namespace kits {
 namespace {
@@ -18,6 +19,12 @@ CurrentToken& current() {
   static CurrentToken* instance = new CurrentToken;
   return *instance;
 }
+
+// The sign-in screen over the app while the player answers.
+class FacebookLoginViewController : public platform::ViewController {
+ public:
+  std::string className() const override { return "FacebookLoginViewController"; }
+};
 
 }  // namespace
 
@@ -60,11 +67,16 @@ void FacebookLoginManager::logIn(const std::shared_ptr<platform::ViewController>
                              {"nonce", configuration.nonce},
                              {"viewController", viewController != nullptr},
                              {"outcome", outcome}});
-  if (!completion) return;
-  platform::MainLoop::main().post(
-      [completion = std::move(completion), result = std::move(result), error = std::move(error)] {
-        completion(result, error);
-      });
+  platform::MainLoop::main().post([viewController, completion = std::move(completion),
+                                   result = std::move(result), error = std::move(error)] {
+    if (viewController) {
+      // The player answers at once: the screen comes and goes before the outcome is told.
+      auto screen = std::make_shared<FacebookLoginViewController>();
+      viewController->present(screen, /*animated=*/true);
+      screen->dismiss(/*animated=*/true);
+    }
+    if (completion) completion(result, error);
+  });
 }
 
 std::optional<FacebookAccessToken> FacebookLoginManager::currentAccessToken() {

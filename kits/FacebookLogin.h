@@ -12,6 +12,9 @@
 //                                                        isCancelled and no tokens
 //     {"error": {"code", "message"}}                     the login fails with that error
 //   The authentication token carries the configuration's nonce.
+// - Given a view controller, logIn() shows its sign-in screen over it on the main thread (an
+//   application record kRecordPresent of a FacebookLoginViewController), gone again before
+//   the completion runs.
 // - logOut() forgets the current access token (kept for the process in currentAccessToken()).
 // - Calls are recorded under kFacebookKitName, never with a token:
 //     logOut {}   logIn {"permissions", "tracking", "nonce", "viewController", "outcome"}

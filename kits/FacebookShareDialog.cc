@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "platform/ViewController.h"
 
 namespace kits {
 namespace {
@@ -18,6 +19,12 @@ const char* modeName(FacebookShareDialogMode mode) {
   }
   return "automatic";
 }
+
+// The dialog's screen over the app while the player decides.
+class FacebookShareDialogViewController : public platform::ViewController {
+ public:
+  std::string className() const override { return "FacebookShareDialogViewController"; }
+};
 
 }  // namespace
 
@@ -46,6 +53,13 @@ bool FacebookShareDialog::show() {
   if (!canShow()) {
     failWithoutShowing(std::move(details), std::nullopt);
     return false;
+  }
+  if (fromViewController_) {
+    // The player answers at once: the screen comes and goes before the outcome is told.
+    auto screen = std::make_shared<FacebookShareDialogViewController>();
+    fromViewController_->present(screen, /*animated=*/true);
+    details.set("presented", screen->presentingViewController() == fromViewController_);
+    screen->dismiss(/*animated=*/true);
   }
   playAnswer(std::move(details));
   return true;

@@ -8,6 +8,9 @@
 //   shares in the system browser, which every device has. Automatic mode is native when the
 //   app is there, else browser.
 // - Invalid content fails with kShareErrorInvalidContent in every mode.
+// - A dialog shown from a view controller puts its screen over it (an application record
+//   kRecordPresent of a FacebookShareDialogViewController) and takes it away once the player
+//   has answered; the share record tells whether it could ("presented").
 // - show() may be called again (e.g. in another mode after a failure); each call ends on its
 //   own.
 // Thread-safety: main thread only; make it with std::make_shared.

@@ -3,14 +3,40 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/MainLoop.h"
+#include "platform/ViewController.h"
 #include "platform/SystemLog.h"
+#include "platform/Window.h"
 
 namespace kits {
 namespace {
 
 bool isBlank(const std::optional<std::string>& text) {
   return !text || text->find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+class SupportViewController : public platform::ViewController {
+ public:
+  explicit SupportViewController(std::string entranceId) : entranceId_(std::move(entranceId)) {}
+  std::string className() const override { return "SupportViewController"; }
+
+ protected:
+  platform::Dictionary presentationDetails() const override {
+    return {{"entranceId", entranceId_}};
+  }
+
+ private:
+  const std::string entranceId_;
+};
+
+// The controller on top of the key window's presentations, as the kit presents its screens.
+std::shared_ptr<platform::ViewController> topViewController() {
+  const std::shared_ptr<platform::Window> window = platform::Application::shared().keyWindow();
+  std::shared_ptr<platform::ViewController> top = window ? window->rootViewController() : nullptr;
+  while (top && top->presentedViewController()) top = top->presentedViewController();
+  return top;
 }
 
 }  // namespace
@@ -130,6 +156,27 @@ void SupportKit::show(const SupportApiConfig& config) {
   recorder_.record("show",
                    {{"entranceId", config.entranceId}, {"welcomeMessage", config.welcomeMessage}});
   debugLog("support screen of entrance " + config.entranceId);
+  platform::MainLoop::main().post(
+      [this, entranceId = config.entranceId] { presentScreen(entranceId); });
+}
+
+void SupportKit::presentScreen(const std::string& entranceId) {
+  const std::shared_ptr<platform::ViewController> top = topViewController();
+  if (!top) {
+    platform::systemLog("SupportKit | no view controller to show the support screen from");
+    return;
+  }
+  auto screen = std::make_shared<SupportViewController>(entranceId);
+  top->present(screen, /*animated=*/true);
+  const platform::Value tap = platform::Device::current().setting("supportLinkTap");
+  if (!tap.isDictionary()) return;
+  std::optional<std::string> url;
+  if (const std::string* text = tap["url"].text()) url = *text;
+  platform::MainLoop::main().postDelayed(tap["after"].doubleValue(), [this, screen, url] {
+    if (screen->presentingViewController() == nullptr) return;  // closed meanwhile
+    clickSpecificUrlForTesting(url);
+    screen->dismiss(/*animated=*/true);
+  });
 }
 
 void SupportKit::updateSDKLanguage(const std::string& language) {

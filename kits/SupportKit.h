@@ -23,7 +23,13 @@
 //     updateUserInfo {"userId", "userName", "serverId", "tags" (only when set)}
 //     show {"entranceId", "welcomeMessage"}   updateSDKLanguage {"language"}
 //     startUnreadMessageCountPolling {}   specificUrlClicked {"url" (absent when none)}
-// Scripting surface: the device setting above, clickSpecificUrlForTesting() and
+// - show() puts the support screen (a SupportViewController, recorded as kRecordPresent) over
+//   the top view controller of the application's key window, on the main loop; without one,
+//   a system log line says so and nothing is shown. The screen stays until the player taps a
+//   link: the device setting "supportLinkTap" {"url" (absent: a link without address),
+//   "after" (seconds once shown, default 0)} taps one, reported like
+//   clickSpecificUrlForTesting(), and the screen is dismissed.
+// Scripting surface: the device settings above, clickSpecificUrlForTesting() and
 // resetForTesting().
 // Thread-safety: every member may be called from any thread, callbacks included.
 
@@ -78,6 +84,8 @@ class SupportKit {
   void poll(uint64_t run);
   // Calls the ready callback for the latest init(), once one is set.
   void deliverReady();
+  // Main thread: the support screen of `entranceId` over the app's top view controller.
+  void presentScreen(const std::string& entranceId);
   void debugLog(const std::string& line) const;
 
   const KitRecorder recorder_;

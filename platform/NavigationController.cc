@@ -32,4 +32,10 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool /*animated*/
   navigationBarHidden_ = hidden;
 }
 
+Dictionary NavigationController::presentationDetails() const {
+  const std::shared_ptr<ViewController> top = topViewController();
+  if (!top) return {};
+  return {{"top", top->description()}};
+}
+
 }  // namespace platform

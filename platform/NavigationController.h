@@ -1,7 +1,7 @@
 #pragma once
 // A navigation controller: a stack of controllers (its children), the top one shown.
 // visibleViewController() is the controller the navigation controller presents, if any, else
-// the top of the stack.
+// the top of the stack. Its presentation records name the top of the stack ("top").
 // Thread-safety: main thread only.
 
 #include <memory>
@@ -29,6 +29,9 @@ class NavigationController : public ViewController {
 
   bool isNavigationBarHidden() const { return navigationBarHidden_; }
   void setNavigationBarHidden(bool hidden, bool animated);
+
+ protected:
+  Dictionary presentationDetails() const override;
 
  private:
   bool navigationBarHidden_ = false;

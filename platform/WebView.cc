@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/Device.h"
 #include "platform/MainLoop.h"
 
 namespace platform {
@@ -26,6 +27,24 @@ void WebView::load(const UrlRequest& request) {
         const std::shared_ptr<WebViewNavigationDelegate> target = delegate.lock();
         if (self && target) target->didFinishNavigation(*self);
       });
+  playPageScript();
+}
+
+void WebView::playPageScript() {
+  const Value script = Device::current().setting("webPageScript");
+  const Array* steps = script.array();
+  if (steps == nullptr) return;
+  for (const Value& step : *steps) {
+    const std::string* name = step["name"].text();
+    if (name == nullptr) continue;
+    MainLoop::main().postDelayed(
+        step["after"].doubleValue(),
+        [weak = std::weak_ptr<WebView>(std::static_pointer_cast<WebView>(shared_from_this())),
+         page = url_, name = *name, body = step["body"]] {
+          const std::shared_ptr<WebView> self = weak.lock();
+          if (self && self->url_ == page) self->postScriptMessage(name, body);
+        });
+  }
 }
 
 bool WebView::postScriptMessage(std::string name, Value body) {

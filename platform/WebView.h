@@ -12,6 +12,10 @@
 //   posted.
 // - postScriptMessageToCurrentPage() reaches the live web view that loaded a page last, so
 //   that the device script can play a page without holding its view.
+// - The device setting "webPageScript" plays the scripts of every page loaded: an array of
+//   {"after" (seconds after the load, default 0), "name" (the handler), "body"}, each posted
+//   once from that page while its web view lives and still shows it. Without it a page posts
+//   nothing (it stays open until told).
 // - Make web views with std::make_shared.
 // Thread-safety: main thread only.
 
@@ -60,6 +64,8 @@ class WebView : public View {
   static bool postScriptMessageToCurrentPage(std::string name, Value body);
 
  private:
+  void playPageScript();
+
   const WebViewConfiguration configuration_;
   std::weak_ptr<WebViewNavigationDelegate> navigationDelegate_;
   std::optional<Url> url_;

@@ -33,10 +33,24 @@ app_secret=$(random_hex 16)
 ip_secret=$(random_hex 16)
 push_key=$(random_hex 12)
 store_key=$(random_hex 32)
+partner_token=$(random_hex 30)
 
 # The device's App Store signs its receipts with this key; the simulator checks them with it.
 mkdir -p "$device/Library/AppStore"
 (umask 077 && printf '%s' "$store_key" >"$device/Library/AppStore/store.key")
+# The partner's profile page asks to close itself a second after it is shown.
+cat >"$device/device.plist" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>webPageScript</key>
+  <array>
+    <dict><key>after</key><real>1</real><key>name</key><string>nativeProcess</string><key>body</key><dict><key>command</key><string>closeWindow</string></dict></dict>
+  </array>
+</dict>
+</plist>
+PLIST
 
 cat >"$work/sim.plist" <<PLIST
 <?xml version="1.0" encoding="UTF-8"?>
@@ -49,6 +63,7 @@ cat >"$work/sim.plist" <<PLIST
   <key>ip_secret</key><string>$ip_secret</string>
   <key>sign_prefix</key><string>sv</string>
   <key>sim_bundle_id</key><string>com.sarvendel.game</string>
+  <key>tavrin_access_token</key><string>$partner_token</string>
   <key>sim_products</key>
   <array>
     <dict><key>pay_product_id</key><string>sarvendel.gems.60</string><key>product_id</key><string>gems_60</string></dict>
@@ -91,6 +106,8 @@ cat >"$app/ZQResource.bundle/config/ZQPublicSDKConfig.plist" <<PLIST
   <key>adfrom2</key><string>demo</string>
   <key>zq_channel_name</key><string>vn</string>
   <key>jgpush_app_token</key><string>$push_key</string>
+  <key>tavrin_web_origin</key><string>$base</string>
+  <key>tavrin_access_token</key><string>$partner_token</string>
   <key>HttpUrl</key>
   <dict>
     <key>simulator</key>
@@ -138,6 +155,9 @@ launch() {  # NAME SCRIPT
 echo "publisher simulator at $base; device, app copy and logs in $work"
 launch first "$root/resources/demo/first-launch.jsonl"
 launch second "$root/resources/demo/second-launch.jsonl"
+echo
+echo "== the screens the SDK put over the game"
+grep -h "^Application \(present\|dismiss\)" "$device"/Documents/zq_log/* | sed 's/^/  /' || true
 
 echo
 echo "== the pay server's orders"

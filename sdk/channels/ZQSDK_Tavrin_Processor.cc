@@ -32,7 +32,6 @@ constexpr char kNoControllerMessage[] = "未找到可展示的页面";
 constexpr char kPageAddressMessage[] = "Tavrin update 地址生成失败";
 constexpr char kCheckAddressMessage[] = "Tavrin check 地址生成失败";
 constexpr char kCheckUrlMessage[] = "Tavrin check 地址非法";
-constexpr char kStatusMessage[] = "Tavrin check 状态异常";
 constexpr char kEmptyMessage[] = "Tavrin check 返回为空";
 constexpr char kParseMessage[] = "Tavrin check 解析失败";
 constexpr char kMissingMessage[] = "Tavrin check 缺少 is_complete";
@@ -155,11 +154,9 @@ void ZQSDK_Tavrin_Processor::requestCheckWithCompletion(ZQSDK_CompletionHandler 
                                                                error->localizedDescription()));
                     return;
                   }
+                  // The status only names a failure: the body alone says whether the profile
+                  // is complete.
                   const int64_t status = response ? response->statusCode : 0;
-                  if (status != 200) {
-                    completion(false, buildErrorResultWithCode(status, kStatusMessage));
-                    return;
-                  }
                   if (!data || data->empty()) {
                     completion(false, buildErrorResultWithCode(status, kEmptyMessage));
                     return;

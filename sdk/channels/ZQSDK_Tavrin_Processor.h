@@ -16,10 +16,10 @@
 // - A start with a blank parameter is refused with kErrorParams, one during a running flow
 //   with kErrorBusy; a refusal answers only its own caller and leaves the running flow as it is.
 // - The check is a GET of <origin>/api/v1/user/profile/<E>/check?userId=<E> (E: the URL-encoded
-//   account id) on the URL session (15-second time-outs). It is complete only with HTTP status
-//   200 and a usable "data"."is_complete"; "1" ends the flow at once, any other value shows the
-//   page. Failures: kErrorTransport (the error's description), the HTTP status with
-//   "Tavrin check 状态异常" (not 200), "Tavrin check 返回为空", "Tavrin check 解析失败" or
+//   account id) on the URL session (15-second time-outs). The body decides, whatever the HTTP
+//   status: a usable "data"."is_complete" "1" ends the flow at once, any other value shows the
+//   page. Failures: kErrorTransport (the error's description), the HTTP status (0 without an
+//   HTTP response) with "Tavrin check 返回为空", "Tavrin check 解析失败" or
 //   "Tavrin check 缺少 is_complete"; kErrorCheckAddress / kErrorCheckUrl for an address that
 //   cannot be made.
 // - The page address is <origin>/v2/user/profile/<E>/update?accountId=..&token=..&os=ios&

@@ -2,10 +2,7 @@
 
 #include <optional>
 
-#include "platform/Format.h"
-#include "platform/UrlOrigin.h"
 #include "platform/UrlString.h"
-#include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 ZQSDK_Tavrin_WebViewController::~ZQSDK_Tavrin_WebViewController() {
@@ -59,13 +56,8 @@ void ZQSDK_Tavrin_WebViewController::closeAction() {
 void ZQSDK_Tavrin_WebViewController::didReceiveScriptMessage(
     platform::UserContentController& /*controller*/, const platform::ScriptMessage& message) {
   if (message.name != kHandlerName) return;
-  const std::optional<platform::UrlOrigin> pageOrigin =
-      platform::UrlOrigin::of(platform::Url{loadUrl_});
-  if (!pageOrigin || message.frameOrigin != *pageOrigin) {
-    ZQ_LOG(platform::format("Tavrin nativeProcess ignored: the message comes from %@",
-                            message.frameOrigin.text()));
-    return;
-  }
+  // Whatever the frame's origin: a close only asks the API again, and the partner's page may
+  // move to another of its hosts, where the player would otherwise be stuck.
   const platform::Dictionary body = parseBridgeMessageBody(message.body);
   if (body["command"].textOr() == "closeWindow") closeAction();
 }

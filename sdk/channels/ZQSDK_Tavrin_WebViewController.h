@@ -6,10 +6,9 @@
 // - loadViewIfNeeded() builds the view once (viewDidLoad): a white view holding the web view,
 //   whose user content controller has this controller as the "nativeProcess" handler, and
 //   loads o_loadUrl unless it is blank or no URL. The page has no close control of its own.
-// - A script message counts only when its name is "nativeProcess" and it comes from a frame of
-//   the page's own origin (scheme, host and port of o_loadUrl); a message from another origin
-//   is ignored and logged with that origin. Its body (a dictionary, or JSON text of one) with
-//   "command" "closeWindow" calls o_closeBlock, if set; anything else is ignored.
+// - A script message counts only when its name is "nativeProcess", from whatever origin the
+//   web view's page has. Its body (a dictionary, or JSON text of one) with "command"
+//   "closeWindow" calls o_closeBlock, if set; anything else is ignored.
 // - On release the controller removes its handler from the web view.
 // Thread-safety: main thread only; make it with std::make_shared.
 

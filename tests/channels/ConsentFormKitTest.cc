@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -10,9 +11,11 @@
 
 #include "kits/ConsentInformation.h"
 #include "kits/KitRecorder.h"
+#include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Queues.h"
 #include "platform/ViewController.h"
+#include "tests/support/Pump.h"
 #include "tests/support/TestDevice.h"
 
 namespace kits {
@@ -30,13 +33,22 @@ struct Answer {
 
 template <typename Start>
 Answer await(Start start) {
-  platform::Semaphore done(0);
+  // A shown form goes through the main loop: pumped here, as the app's main thread runs it.
+  std::mutex mutex;
+  bool done = false;
   Answer answer;
   start([&](const std::optional<KitError>& error) {
+    std::lock_guard lock(mutex);
     answer = {error, std::this_thread::get_id()};
-    done.signal();
+    done = true;
   });
-  EXPECT_TRUE(done.wait(kWait));
+  EXPECT_TRUE(pumpUntil(
+      [&] {
+        std::lock_guard lock(mutex);
+        return done;
+      },
+      kWait));
+  std::lock_guard lock(mutex);
   return answer;
 }
 
@@ -192,6 +204,45 @@ TEST_F(ConsentFormKitTest, ScriptedErrorsReachTheCompletionAndChangeNothing) {
   setSetting("consentPrivacyOptionsFormError", Dictionary{{"code", 5}});
   EXPECT_EQ(presentPrivacyOptions().error, (KitError{"consent", 5, ""}));
   EXPECT_EQ(consent_.consentStatus(), ConsentStatus::kRequired);
+}
+
+// The presentations over `from` recorded since `before`, as "form" names.
+std::vector<std::string> formsShownOver(const platform::ViewController& from, size_t before) {
+  std::vector<std::string> forms;
+  const std::vector<platform::ApplicationRecord> records = platform::Application::shared().records();
+  for (size_t i = before; i < records.size(); ++i) {
+    if (records[i].kind == platform::kRecordPresent && records[i].details["from"] == Value(from.description())) {
+      forms.push_back(records[i].details["form"].textOr());
+    }
+  }
+  return forms;
+}
+
+TEST_F(ConsentFormKitTest, AShownFormGoesOverTheViewControllerAndKeepsThePlayersAnswer) {
+  const size_t before = platform::Application::shared().records().size();
+  setSetting("consentRequired", true);
+  setSetting("consentFormAnswer", "doNotConsent");
+  update();
+  EXPECT_EQ(loadAndPresent().error, std::nullopt);
+  EXPECT_EQ(presentPrivacyOptions().error, std::nullopt);
+
+  EXPECT_EQ(formsShownOver(*viewController_, before), (std::vector<std::string>{"consent", "privacyOptions"}));
+  EXPECT_EQ(viewController_->presentedViewController(), nullptr);  // answered and gone
+  // Declining is a choice too: consent is obtained, with the answer kept.
+  EXPECT_EQ(consent_.consentStatus(), ConsentStatus::kObtained);
+  EXPECT_EQ(KitRecorder::read("consent-form", "loadAndPresentIfRequired").back()["answer"], Value("doNotConsent"));
+  EXPECT_EQ(KitRecorder::read("consent-form", "presentPrivacyOptionsForm").back()["answer"], Value("consent"));
+}
+
+TEST_F(ConsentFormKitTest, AViewControllerBusyWithAnotherScreenCannotShowTheForm) {
+  setSetting("consentRequired", true);
+  update();
+  viewController_->present(std::make_shared<platform::ViewController>(), false);
+  const Answer refused = loadAndPresent();
+  ASSERT_TRUE(refused.error.has_value());
+  EXPECT_EQ(refused.error->code, ConsentInformation::kErrorInvalidOperation);
+  EXPECT_EQ(consent_.consentStatus(), ConsentStatus::kRequired);
+  EXPECT_EQ(shown("loadAndPresentIfRequired"), std::vector<bool>{false});
 }
 
 TEST_F(ConsentFormKitTest, AFormThatMustShowNeedsAViewController) {

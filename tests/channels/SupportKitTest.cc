@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include "kits/KitRecorder.h"
 #include "kits/SupportKit.h"
+#include "platform/Application.h"
+#include "platform/MainLoop.h"
 #include "platform/SystemLog.h"
 #include "tests/channels/ChannelsTestSupport.h"
 #include "tests/support/ManualClockTest.h"
+#include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"
 
 namespace kits {
@@ -22,10 +28,12 @@ using channelstest::Arrivals;
 Arrivals<std::thread::id>* g_ready = nullptr;
 Arrivals<int>* g_firstCounts = nullptr;
 Arrivals<int>* g_secondCounts = nullptr;
+Arrivals<std::string>* g_links = nullptr;
 
 void onReady() { g_ready->add(std::this_thread::get_id()); }
 void onFirstCount(int count) { g_firstCounts->add(count); }
 void onSecondCount(int count) { g_secondCounts->add(count); }
+void onLink(const char* url) { g_links->add(url != nullptr ? url : "(none)"); }
 
 class SupportKitTest : public ManualClockTest {
  protected:
@@ -107,6 +115,51 @@ TEST_F(SupportKitTest, AScreenBeforeAnyInitRaises) {
   EXPECT_THROW(kit_.show({"E1", "hi"}), std::logic_error);
   kit_.init(std::nullopt, std::nullopt, std::nullopt);  // started, even if never ready
   EXPECT_NO_THROW(kit_.show({"E1", "hi"}));
+}
+
+TEST_F(SupportKitTest, TheScreenGoesOverTheTopControllerUntilThePlayerTapsALink) {
+  Arrivals<std::string> links;
+  g_links = &links;
+  TestApplication app;
+  auto game = std::make_shared<platform::ViewController>();
+  auto sheet = std::make_shared<platform::ViewController>();
+  app.showWindow(game);
+  game->present(sheet, false);
+  testDevice_.device().setSettingForTesting(
+      "supportLinkTap", platform::Dictionary{{"url", "https://help.example/event"}, {"after", 5}});
+  startReady();
+  kit_.setOnSpecificUrlClickedCallback(onLink);
+
+  kit_.show({"E1", "hi"});
+  app.runMainLoop();
+  const std::vector<platform::ApplicationRecord> shown = app.records(platform::kRecordPresent);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].details["from"], platform::Value(sheet->description()));  // the top one
+  EXPECT_EQ(shown[1].details["entranceId"], platform::Value("E1"));
+  ASSERT_NE(sheet->presentedViewController(), nullptr);
+
+  clock_.advance(4.9);
+  app.runMainLoop();
+  EXPECT_EQ(links.size(), 0u);
+  clock_.advance(0.1);
+  app.runMainLoop();
+  ASSERT_TRUE(links.waitFor(1));
+  EXPECT_EQ(links.items(), std::vector<std::string>{"https://help.example/event"});
+  EXPECT_EQ(sheet->presentedViewController(), nullptr);  // the tap leaves the screen
+  g_links = nullptr;
+}
+
+TEST_F(SupportKitTest, WithoutAWindowTheScreenIsNotShownAndALineSaysSo) {
+  TestApplication app;
+  startReady();
+  platform::ScopedSystemLogCapture log;
+  kit_.show({"E1", "hi"});
+  app.runMainLoop();
+  EXPECT_TRUE(app.records(platform::kRecordPresent).empty());
+  const std::vector<std::string> lines = log.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "SupportKit | no view controller to show the support screen from"),
+            lines.end());
 }
 
 }  // namespace

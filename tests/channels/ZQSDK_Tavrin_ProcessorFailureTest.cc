@@ -47,12 +47,8 @@ TEST_F(ProcessorFailureTest, AnswersTheCheckCannotUseCarryTheHttpStatus) {
     int64_t code;
     const char* message;
   } cases[] = {
-      // Only a 200 answer counts, whatever the body says.
-      {"500 saying complete",
-       {500, "{\"data\":{\"is_complete\":\"1\"}}"},
-       500,
-       "Tavrin check 状态异常"},
-      {"404 without body", {404, ""}, 404, "Tavrin check 状态异常"},
+      {"404 without body", {404, ""}, 404, "Tavrin check 返回为空"},
+      {"502 with an HTML page", {502, "<html>", "text/html"}, 502, "Tavrin check 解析失败"},
       {"no body", {200, ""}, 200, "Tavrin check 返回为空"},
       {"not JSON", {200, "<html>", "text/html"}, 200, "Tavrin check 解析失败"},
       {"a JSON list", {200, "[1]"}, 200, "Tavrin check 解析失败"},
@@ -83,6 +79,15 @@ TEST_F(ProcessorFailureTest, AnswersTheCheckCannotUseCarryTheHttpStatus) {
   }
   for (const auto& c : cases) answered.insert(c.code);
   EXPECT_EQ(reported, answered);
+}
+
+TEST_F(ProcessorFailureTest, TheBodyDecidesWhateverTheHttpStatus) {
+  partner_.queue(PartnerAnswer{500, "{\"data\":{\"is_complete\":\"1\"}}"});
+  const FlowAnswer answer = runFlow();
+  EXPECT_TRUE(answer.success);
+  EXPECT_EQ(answer.result["code"], Value(0));
+  EXPECT_EQ(answer.result["is_complete"], Value("1"));
+  EXPECT_TRUE(app_.records(platform::kRecordPresent).empty());
 }
 
 TEST_F(ProcessorFailureTest, ACheckWithoutAnswerTimesOutAfterFifteenSeconds) {

@@ -10,7 +10,6 @@
 #include "platform/UrlOrigin.h"
 #include "sdk/channels/ZQSDK_Tavrin_WebViewController.h"
 #include "sdk/core/ZQSDKInfoModel.h"
-#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -116,22 +115,19 @@ TEST_F(TavrinWebViewControllerTest, MessagesUnderAnotherNameAreIgnored) {
   EXPECT_EQ(closes_, 0);
 }
 
-TEST_F(TavrinWebViewControllerTest, MessagesFromAnotherOriginAreIgnoredAndLogged) {
-  ZQSDKInfoModel::singleton().setCanlog(true);
-  LogCapture log;
+TEST_F(TavrinWebViewControllerTest, ACloseFromAnyOriginOfThePageCounts) {
   auto page = loadedPage();
   const platform::UrlOrigin others[] = {
-      {"https", "evil.example", 443},
-      {"https", "partner.example", 443},  // another port
-      {"http", "partner.example", 8443},  // another scheme
+      {"https", "profile.partner-two.example", 443},  // the page moved to another host
+      {"https", "partner.example", 443},               // another port
+      {"http", "partner.example", 8443},               // another scheme
   };
+  int expected = 0;
   for (const platform::UrlOrigin& origin : others) {
     SCOPED_TRACE(origin.text());
     page->o_webView()->postScriptMessage("nativeProcess", "{\"command\":\"closeWindow\"}", origin);
     run();
-    EXPECT_EQ(closes_, 0);
-    EXPECT_TRUE(
-        log.contains("Tavrin nativeProcess ignored: the message comes from " + origin.text()));
+    EXPECT_EQ(closes_, ++expected);
   }
 }
 

@@ -139,12 +139,13 @@ TEST_F(ZQSDK_UMP_ProcessorTest, TheFormShowsOnlyWhereConsentIsRequiredAndNotGive
     device.setSettingForTesting("consentRequired", c.required);
     if (c.givenEarlier) {
       // An earlier run: updated and answered the form.
-      platform::Semaphore done(0);
+      // The form is shown on the main loop, pumped here.
+      std::atomic<bool> done = false;
       GoogleMobileAdsConsentManager::sharedInstance()
           .gatherConsentFromConsentPresentationViewController(
               std::make_shared<platform::ViewController>(),
-              [&](const std::optional<kits::KitError>&) { done.signal(); });
-      ASSERT_TRUE(done.wait(5));
+              [&](const std::optional<kits::KitError>&) { done = true; });
+      ASSERT_TRUE(pumpUntil([&] { return done.load(); }));
       kits::ConsentInformation::shared().resetForTesting();
     }
     const size_t presentedBefore = kits::KitRecorder::read(kConsentKit, "loadAndPresentIfRequired").size();

@@ -54,6 +54,7 @@ PublisherSimOptions SarvendelAppRun::simOptions() {
   }
   options.extraConfig.set("sim_products", std::move(products));
   options.extraConfig.set("sim_bundle_id", "com.sarvendel.game");
+  options.extraConfig.set("tavrin_access_token", kPartnerToken);
   return options;
 }
 
@@ -72,6 +73,7 @@ SarvendelAppRun::SarvendelAppRun(const PublisherSim* sim)
       {"platform_id", "1"},                     {"zq_channel_name", "vn"},
       {"jgpush_app_token", "test-push-key"},
       {"HttpUrl", platform::Dictionary{{"sim", serverSet(base)}}},
+      {"tavrin_web_origin", base},              {"tavrin_access_token", kPartnerToken},
   };
   if (!platform::plist::writeFile(appPath_ + "/ZQResource.bundle/config/ZQPublicSDKConfig.plist", config,
                                   platform::plist::Format::kXml)) {
@@ -91,6 +93,16 @@ SarvendelAppRun::~SarvendelAppRun() {
   }
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
+}
+
+void SarvendelAppRun::setConfiguration(const std::string& key, const platform::Value& value) const {
+  const std::string path = appPath_ + "/ZQResource.bundle/config/ZQPublicSDKConfig.plist";
+  platform::Value config = platform::plist::readFile(path);
+  if (!config.isDictionary()) throw std::runtime_error("SarvendelAppRun: cannot read the configuration");
+  config.dictionary()->set(key, value);
+  if (!platform::plist::writeFile(path, config, platform::plist::Format::kXml)) {
+    throw std::runtime_error("SarvendelAppRun: cannot write the configuration");
+  }
 }
 
 void SarvendelAppRun::setDeviceSetting(const std::string& key, const platform::Value& value) const {

@@ -28,7 +28,11 @@ struct AppRunResult {
 
 class SarvendelAppRun {
  public:
-  // The simulator's products as the device's App Store sells them, and the app's bundle id.
+  // The regional partner's API token; the app's partner origin is the simulator's.
+  static constexpr const char* kPartnerToken = "PartnerToken0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL";
+
+  // The simulator's products as the device's App Store sells them, the app's bundle id and the
+  // partner's token.
   static PublisherSimOptions simOptions();
 
   explicit SarvendelAppRun(const PublisherSim* sim);
@@ -41,6 +45,8 @@ class SarvendelAppRun {
   const std::string& deviceFolder() const { return deviceFolder_; }
   const std::string& transcriptPath() const { return transcriptPath_; }
 
+  // Sets one entry of the app copy's configuration, for the launches that follow.
+  void setConfiguration(const std::string& key, const platform::Value& value) const;
   // Changes one setting of the device (device.plist), for the launches that follow.
   void setDeviceSetting(const std::string& key, const platform::Value& value) const;
   // Writes a file in the run's folder; returns its path.

@@ -141,6 +141,8 @@ TEST(SarvendelAppTest, DemoLaunchesAgainstThePublisherSimulator) {
   const Value account = platform::json::parse((*firstOfType(messages, 1003))["result"].textOr());
   EXPECT_FALSE(account["user_id"].textOr().empty());
 
+  app.setDeviceSetting("webPageScript", platform::Array{platform::Dictionary{
+                                            {"name", "nativeProcess"}, {"body", "{\"command\":\"closeWindow\"}"}}});
   const AppRunResult second = app.play(SARVENDEL_SOURCE_DIR "/resources/demo/second-launch.jsonl");
   ASSERT_EQ(second.status, 0) << second.err << app.sdkLog();
   const std::vector<Value> again = app.messages();
@@ -149,6 +151,11 @@ TEST(SarvendelAppTest, DemoLaunchesAgainstThePublisherSimulator) {
   EXPECT_TRUE((*autoLogin)["success"].boolValue());
   EXPECT_EQ(platform::json::parse((*autoLogin)["result"].textOr())["user_id"], account["user_id"]);
   ASSERT_NE(firstOfType(again, 3101), nullptr);
+  // The partner's page was shown over the game, closed itself, and the check was asked again.
+  const Value* partner = firstOfType(again, 4301);
+  ASSERT_NE(partner, nullptr);
+  EXPECT_TRUE((*partner)["success"].boolValue()) << partner->describe();
+  EXPECT_TRUE(contains(app.sdkLog(), "top=\"<ZQSDK_Tavrin_WebViewController: ")) << app.sdkLog();
 
   // Both paid orders are verified; the one whose answer was lost was asked twice, credited once.
   const platform::Array orders = sim.orders();

@@ -36,5 +36,6 @@ std::variant<SimConfig, std::string> SimConfig::load(const std::string& path) {
   }
   config.bundleId = values->get("sim_bundle_id").textOr("");
   config.city = values->get("sim_city").textOr("US");
+  config.partnerToken = values->get("tavrin_access_token").textOr("");
   return config;
 }

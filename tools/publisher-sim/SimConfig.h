@@ -21,6 +21,7 @@ struct SimConfig {
   platform::Array products;  // "sim_products": entries holding "pay_product_id"
   std::string bundleId;      // "sim_bundle_id": when set, receipts must name it
   std::string city;          // "sim_city": the address lookup's "city", "US" by default
+  std::string partnerToken;  // "tavrin_access_token": the regional partner's API token
 
   // The configuration, or why it cannot be used. Every signing key is required.
   static std::variant<SimConfig, std::string> load(const std::string& path);

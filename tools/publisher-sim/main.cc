@@ -19,6 +19,7 @@
 #include "tools/publisher-sim/AccountEndpoints.h"
 #include "tools/publisher-sim/AdminEndpoints.h"
 #include "tools/publisher-sim/FaultInjector.h"
+#include "tools/publisher-sim/PartnerEndpoints.h"
 #include "tools/publisher-sim/PayEndpoints.h"
 #include "tools/publisher-sim/SimConfig.h"
 #include "tools/publisher-sim/SimOptions.h"
@@ -107,11 +108,13 @@ int main(int argc, char** argv) {
   TraceEndpoints trace(*store);
   ToolEndpoints tools(config);
   AdminEndpoints admin(*store, faults);
+  PartnerEndpoints partner(config);
   accounts.registerOn(server);
   pay.registerOn(server);
   trace.registerOn(server);
   tools.registerOn(server);
   admin.registerOn(server);
+  partner.registerOn(server);
 
   // Termination signals are taken by one thread, which stops the server; a client that goes
   // away mid-answer must not end the process.
