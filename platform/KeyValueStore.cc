@@ -194,10 +194,10 @@ void KeyValueStore::logError(const std::string& what) const {
             (db_ != nullptr ? sqlite3_errmsg(db_) : "the database is not open"));
 }
 
-void KeyValueStore::set(const std::string& key, const Value& value) {
+bool KeyValueStore::set(const std::string& key, const Value& value) {
   if (value.isAbsent()) {
     remove(key);
-    return;
+    return true;
   }
   const Data bytes = archive::encode(value);
   std::lock_guard<std::mutex> lock(mutex_);
@@ -213,6 +213,7 @@ void KeyValueStore::set(const std::string& key, const Value& value) {
     }
   }
   if (code != SQLITE_DONE) logError("storing \"" + key + "\"");
+  return code == SQLITE_DONE;
 }
 
 int KeyValueStore::store(const std::string& key, const Data& bytes) {

@@ -43,7 +43,9 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   const std::string& path() const { return path_; }
-  void set(const std::string& key, const Value& value);
+  // True once the value is committed; a failed write (a full disk, a read-only folder) is
+  // logged and gives false.
+  bool set(const std::string& key, const Value& value);
   // The value under `key`; absent when none or damaged.
   Value get(const std::string& key) const;
   void remove(const std::string& key);

@@ -90,7 +90,7 @@ TEST_F(PurchaseTest, TheVerificationCarriesThePriceInMillionths) {
   ASSERT_TRUE(verified);
   EXPECT_EQ(verified->payload["result"]["payment"], Value("120"));
   // The HTTP client's line for the verification request names what it sent.
-  EXPECT_NE(log.find("order_id:SIM1 payment:120000000"), std::string::npos);
+  EXPECT_NE(log.find("order_id:SO0000000000000001 payment:120000000"), std::string::npos);
 }
 
 TEST_F(PurchaseTest, RecordIsStoredBeforeItsTransactionIsFinished) {
@@ -99,7 +99,7 @@ TEST_F(PurchaseTest, RecordIsStoredBeforeItsTransactionIsFinished) {
   bool storedWhileOpen = false;
   messages->onMessage = [&](const Message& message) {
     if (message.payload["step"] == Value(2)) {
-      storedWhileOpen = storedOrder("SIM1").isRecord() && openTransactions().size() == 1;
+      storedWhileOpen = storedOrder("SO0000000000000001").isRecord() && openTransactions().size() == 1;
     }
   };
   ASSERT_TRUE(createOrder(gameOrder()).success);
@@ -107,7 +107,7 @@ TEST_F(PurchaseTest, RecordIsStoredBeforeItsTransactionIsFinished) {
   messages->onMessage = nullptr;
   EXPECT_TRUE(storedWhileOpen);
   EXPECT_TRUE(allFinished());
-  const std::optional<ZQOrderModel> stored = ZQOrderModel::fromValue(storedOrder("SIM1"));
+  const std::optional<ZQOrderModel> stored = ZQOrderModel::fromValue(storedOrder("SO0000000000000001"));
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->failTimes(), 0);
   const std::optional<platform::ReceiptContents> receipt =
