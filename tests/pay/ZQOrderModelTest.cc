@@ -213,16 +213,25 @@ TEST_F(OrderModelTest, StoredOrdersReachTheCacheAtOnceAndAReplacementKeepsOneEnt
   EXPECT_EQ(ZQOrderModel::getUnVerifyOrders().size(), 2u);
 }
 
-TEST_F(OrderModelTest, OrdersWithoutSdkOrderIdAreNeverStored) {
+TEST_F(OrderModelTest, OrdersWithoutSdkOrderIdAreKeptByTheirTransactionOrNeverStored) {
   for (const std::optional<std::string>& id :
        {std::optional<std::string>(), std::optional<std::string>(""),
         std::optional<std::string>(" \t ")}) {
     ZQOrderModel order = fullOrder();
     order.setOrder_id(id);
-    ZQOrderModel::addUnFinishOrders(order);
+    order.setTranction_id(std::nullopt);
+    EXPECT_FALSE(ZQOrderModel::addUnFinishOrders(order));
   }
   EXPECT_TRUE(ZQOrderModel::getUnVerifyOrders().empty());
   EXPECT_TRUE(cached(kUnverifiedOrdersKey).isAbsent());
+
+  // A paid transaction whose order is unknown waits under its transaction id.
+  ZQOrderModel paid = fullOrder();
+  paid.setOrder_id(std::nullopt);
+  paid.setTranction_id("1000000000000077");
+  EXPECT_TRUE(ZQOrderModel::addUnFinishOrders(paid));
+  EXPECT_EQ(ZQOrderModel::getUnVerifyOrders().keys(), std::vector<std::string>{"1000000000000077"});
+  EXPECT_EQ(ZQOrderModel::unFinishOrderForTransaction("1000000000000077"), paid);
 }
 
 TEST_F(OrderModelTest, DictionariesAreStoredAsRecordsAndOtherValuesIgnored) {

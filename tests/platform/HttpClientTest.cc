@@ -75,7 +75,7 @@ TEST_F(HttpClientTest, PostSendsTheParametersAsAFormBodyWithTheConfiguredHeaders
   EXPECT_EQ(extraHeader, "yes");
   EXPECT_EQ(requests[0].body,
             "a=7&b=x%20y%26z%3D1/?&flag=1&list%5B%5D=p&list%5B%5D=q&nested%5Bk1%5D=w&"
-            "nested%5Bk2%5D=v&nothing&%E5%90%8D=%E5%80%BC");
+            "nested%5Bk2%5D=v&nothing=%3Cnull%3E&%E5%90%8D=%E5%80%BC");
   EXPECT_EQ(requests[0].params.find("b")->second, "x y&z=1/?");
   EXPECT_EQ(requests[0].params.find("名")->second, "值");
 }
