@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -194,10 +195,20 @@ void KeyValueStore::logError(const std::string& what) const {
             (db_ != nullptr ? sqlite3_errmsg(db_) : "the database is not open"));
 }
 
+namespace {
+std::atomic<bool> writesFail{false};
+}  // namespace
+
+void KeyValueStore::failWritesForTesting(bool fail) { writesFail = fail; }
+
 bool KeyValueStore::set(const std::string& key, const Value& value) {
   if (value.isAbsent()) {
     remove(key);
     return true;
+  }
+  if (writesFail) {
+    systemLog("KeyValueStore: storing \"" + key + "\" in " + path_ + " failed: disk full (test)");
+    return false;
   }
   const Data bytes = archive::encode(value);
   std::lock_guard<std::mutex> lock(mutex_);
