@@ -217,8 +217,9 @@ void ZQAppleBiz::paymentQueue(platform::AppStorePaymentQueue& queue,
         const std::optional<ZQOrderModel> paid = takePaymentOrder(transaction);
         if (paid && !isCurrentPurchase(*paid)) {
           // Another order's payment: the purchase under way, if any, goes on.
-          payload.set("app_order_id", ZQSDK_Tool::isEntiyWithKey(
-                                          paid->app_order_id() ? Value(*paid->app_order_id()) : Value()));
+          const std::optional<std::string>& appOrderID = paid->app_order_id();
+          payload.set("app_order_id",
+                      ZQSDK_Tool::isEntiyWithKey(appOrderID ? Value(*appOrderID) : Value()));
           ZQPublicSDK::singleton().sendMsg(payload, type);
         } else {
           payload.set("app_order_id", gameOrderID());

@@ -60,7 +60,8 @@ bool isPayServerVerdict(const Value& answer) {
 // request may have given it a newer receipt). A record without an order id stays until the
 // pay server credits it.
 void countFailure(const std::string& key) {
-  std::optional<ZQOrderModel> order = ZQOrderModel::fromValue(ZQOrderModel::getUnVerifyOrders()[key]);
+  std::optional<ZQOrderModel> order =
+      ZQOrderModel::fromValue(ZQOrderModel::getUnVerifyOrders()[key]);
   if (!order) return;
   order->setFailTimes(order->failTimes() + 1);
   if (order->failTimes() < kMostFailedVerifications || !order->order_id()) {
@@ -96,7 +97,8 @@ bool ZQAppleBiz::verifyAppleOrder(const ZQOrderModel& order) {
   if (body.empty()) return false;
   const std::optional<std::string> key = order.unFinishOrderKey();
   if (key && !verifying_.insert(*key).second) {
-    ZQ_LOG(platform::format("%@ is being verified; its answer stands for this request", order.description()));
+    ZQ_LOG(platform::format("%@ is being verified; its answer stands for this request",
+                            order.description()));
     return true;
   }
   RequestData::postURL(

@@ -71,10 +71,10 @@ class ZQOrderModel {
   static void removeUnFinishOrders(const std::optional<std::string>& orderID);
   // The payment ledger. Adding needs an SDK order id; true once committed.
   static bool addPaymentOrder(const ZQOrderModel& order);
-  // The ledger's record of a transaction: the one noted with its id, else the oldest record of
+  // The ledger's record of a transaction: the one noted with its id, else the newest record of
   // the same product whose transaction was never noted.
-  static std::optional<ZQOrderModel> paymentOrderForTransaction(const std::string& transactionID,
-                                                                const std::string& productIdentifier);
+  static std::optional<ZQOrderModel> paymentOrderForTransaction(
+      const std::string& transactionID, const std::string& productIdentifier);
   static bool isPaymentOrder(const std::string& orderID);
   static void removePaymentOrder(const std::optional<std::string>& orderID);
   static void saveLastOrder(const ZQOrderModel& order);

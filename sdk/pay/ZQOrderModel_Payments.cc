@@ -45,8 +45,9 @@ std::optional<ZQOrderModel> ZQOrderModel::paymentOrderForTransaction(
     if (!order) continue;
     if (order->tranction_id() == transactionID) return order;
     // Written before its payment was added, and the launch ended before the transaction's id
-    // was noted: the oldest such payment of the same product is this one.
-    if (!unclaimed && !order->tranction_id() && order->productIdentifier() == productIdentifier) {
+    // was noted: the newest such record of the same product is this one (an older one may be
+    // of a launch that ended before its payment was added).
+    if (!order->tranction_id() && order->productIdentifier() == productIdentifier) {
       unclaimed = order;
     }
   }

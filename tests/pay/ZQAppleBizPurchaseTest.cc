@@ -293,11 +293,16 @@ TEST_F(PurchaseTest, ATransactionGetsTheOrderItWasPaidFor) {
     EXPECT_EQ(info.app_order_id(), "game-99");
   }
 
-  // A payment noted before its transaction's id: the oldest of its product.
+  // A launch ended before the transaction's id was noted: the newest record of its product
+  // (an older one may be of a payment that was never added).
   ZQOrderModel::removePaymentOrder("SO0000000000000012");
   paid.setTranction_id(std::nullopt);
+  ZQOrderModel neverAdded = paid;
+  neverAdded.setOrder_id("SO0000000000000011");
+  ASSERT_TRUE(ZQOrderModel::addPaymentOrder(neverAdded));
   ASSERT_TRUE(ZQOrderModel::addPaymentOrder(paid));
   EXPECT_EQ(biz->getReceipt(purchased).order_id(), "SO0000000000000012");
+  ZQOrderModel::removePaymentOrder("SO0000000000000011");
   ZQOrderModel::removePaymentOrder("SO0000000000000012");
 
   // Paid before the ledger existed: the snapshot, unless a noted payment claims its order.
