@@ -5,6 +5,8 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/Json.h"
 
 using platform::Value;
@@ -27,6 +29,15 @@ std::multiset<std::string> creditedTransactions(const PublisherSim& sim) {
     if (order["verified"].boolValue()) ids.insert(order["transaction_id"].textOr());
   }
   return ids;
+}
+
+void expectEveryPaymentCreditedOnce(const SarvendelAppRun& app, const PublisherSim& sim,
+                                    size_t paidCount) {
+  const std::set<std::string> paid = paidTransactions(app);
+  const std::multiset<std::string> credited = creditedTransactions(sim);
+  EXPECT_EQ(paid.size(), paidCount) << app.sdkLog();
+  EXPECT_EQ(std::set<std::string>(credited.begin(), credited.end()), paid) << app.sdkLog();
+  EXPECT_EQ(credited.size(), paid.size());
 }
 
 std::vector<Value> verifiedSummaries(const SarvendelAppRun& app) {

@@ -20,6 +20,10 @@ std::set<std::string> paidTransactions(const SarvendelAppRun& app);
 std::multiset<std::string> creditedTransactions(const PublisherSim& sim);
 // The purchase summaries of the 3101 messages of the last run's transcript, in order.
 std::vector<platform::Value> verifiedSummaries(const SarvendelAppRun& app);
+// Expects `paidCount` transactions in the receipt, each credited by the simulator exactly once
+// (no transaction pays for two orders).
+void expectEveryPaymentCreditedOnce(const SarvendelAppRun& app, const PublisherSim& sim,
+                                    size_t paidCount);
 // How many 3101 messages of the last run's transcript named each SDK order id.
 std::map<std::string, int> verifiedOrders(const SarvendelAppRun& app);
 // Waits until the device's App Store ledger of unfinished transactions holds `text` (true), or

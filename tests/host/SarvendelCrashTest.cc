@@ -97,11 +97,7 @@ TEST(SarvendelCrashTest, NoPaidOrderIsLostWhenTheAppIsKilledDuringAPurchase) {
       ASSERT_EQ(result.status, 0) << result.err;
       if (allCreditedOnce(app, sim)) break;
     }
-    const std::set<std::string> paid = paidTransactions(app);
-    const std::multiset<std::string> credited = creditedTransactions(sim);
-    EXPECT_EQ(paid.size(), 1u);  // the purchase went through in every case
-    EXPECT_EQ(std::set<std::string>(credited.begin(), credited.end()), paid);
-    EXPECT_EQ(credited.size(), paid.size());  // no transaction pays for two orders
+    expectEveryPaymentCreditedOnce(app, sim, 1);  // the purchase went through in every case
   }
 }
 
@@ -123,11 +119,7 @@ TEST(SarvendelCrashTest, NoPaidOrderIsLostOrVerifiedTwiceWhenEachRelaunchPlacesA
       ASSERT_EQ(result.status, 0) << result.err;
       for (const auto& [orderID, count] : verifiedOrders(app)) verified[orderID] += count;
     }
-    const std::set<std::string> paid = paidTransactions(app);
-    const std::multiset<std::string> credited = creditedTransactions(sim);
-    EXPECT_EQ(paid.size(), 3u) << app.sdkLog();  // the killed purchase and one per relaunch
-    EXPECT_EQ(std::set<std::string>(credited.begin(), credited.end()), paid);
-    EXPECT_EQ(credited.size(), paid.size());
+    expectEveryPaymentCreditedOnce(app, sim, 3);  // the killed purchase and one per relaunch
     for (const auto& [orderID, count] : verified) EXPECT_EQ(count, 1) << orderID;
   }
 }

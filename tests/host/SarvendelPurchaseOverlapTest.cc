@@ -8,12 +8,15 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/KeyValueStore.h"
 #include "tests/host/PurchaseOutcomes.h"
 #include "tests/host/SarvendelAppRun.h"
 #include "tests/support/PublisherSim.h"
+#include "tests/support/ValuePrinter.h"
 
 namespace {
 
@@ -82,11 +85,7 @@ TEST(SarvendelPurchaseOverlapTest, EveryPaymentIsCreditedToItsOwnOrderOnce) {
     ASSERT_EQ(result.status, 0) << result.err;
     for (const Value& summary : verifiedSummaries(app)) verified.push_back(summary);
 
-    const std::set<std::string> paid = paidTransactions(app);
-    const std::multiset<std::string> credited = creditedTransactions(sim);
-    EXPECT_EQ(paid.size(), c.paid) << app.sdkLog();
-    EXPECT_EQ(std::set<std::string>(credited.begin(), credited.end()), paid) << app.sdkLog();
-    EXPECT_EQ(credited.size(), paid.size());
+    expectEveryPaymentCreditedOnce(app, sim, c.paid);
     // Each order once, with its own game order id and its own transaction.
     std::map<std::string, Value> byOrder;
     for (const Value& summary : verified) {
@@ -101,6 +100,33 @@ TEST(SarvendelPurchaseOverlapTest, EveryPaymentIsCreditedToItsOwnOrderOnce) {
       EXPECT_EQ(found->second["order_id"], order["transaction_id"]);
     }
   }
+}
+
+TEST(SarvendelPurchaseOverlapTest, APaymentLeftOpenByTheEarlierBuildIsVerifiedWithItsSnapshot) {
+  PublisherSim sim(SarvendelAppRun::simOptions());
+  SarvendelAppRun app(&sim);
+  app.setDeviceSetting("appStoreSheet", "hold");
+  const pid_t child = app.start(
+      app.writeScript("first.jsonl", signInLines() + payLine("g-1") + "{\"wait\": 60}\n"));
+  ASSERT_TRUE(app.waitForTranscript(child, "正在发起内购", 30)) << app.sdkLog();
+  ASSERT_TRUE(waitForAppStoreLedger(app, "sarvendel.gems.60", 10));
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(SarvendelAppRun::wait(child, 10).status, 128 + SIGKILL);
+  // What the earlier build kept of the payment: the order snapshot, no payment ledger.
+  {
+    platform::KeyValueStore cache(app.deviceFolder() + "/Library/Caches/ZQCache.sqlite");
+    ASSERT_TRUE(cache.get("CACHE_LastOrder").isRecord());
+    ASSERT_TRUE(cache.contains("kOrderPaymentCache"));
+    cache.remove("kOrderPaymentCache");
+  }
+
+  app.setDeviceSetting("appStoreSheet", "buy");
+  const AppRunResult result = app.play(app.writeScript("relaunch.jsonl", "{\"wait\": 5}\n"));
+  ASSERT_EQ(result.status, 0) << result.err;
+  expectEveryPaymentCreditedOnce(app, sim, 1);
+  const std::vector<Value> verified = verifiedSummaries(app);
+  ASSERT_EQ(verified.size(), 1u);
+  EXPECT_EQ(verified[0]["app_order_id"], Value("g-1"));
 }
 
 }  // namespace
