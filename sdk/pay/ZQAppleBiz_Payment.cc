@@ -1,7 +1,6 @@
 // The App Store side of a purchase: the product request, the payment, the transaction updates
 // and the receipt.
 
-#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -192,8 +191,9 @@ void ZQAppleBiz::paymentQueue(platform::AppStorePaymentQueue& queue,
         // Finished only once its record is committed: otherwise the next launch delivers it
         // again and the payment is not lost.
         if (order.unFinishOrderKey() && !ZQOrderModel::addUnFinishOrders(order)) {
-          ZQ_LOG(platform::format("addUnFinishOrders-->%@ %@", order.description(),
-                                  "not committed; the transaction stays unfinished"));
+          ZQ_LOG(platform::format("addUnFinishOrders-->%@ not committed; its transaction stays "
+                                  "unfinished",
+                                  order.description()));
           if (isCurrentPurchase(order)) ZQOrderModel::cleanFinishOrder();
           break;
         }

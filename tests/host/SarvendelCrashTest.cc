@@ -114,7 +114,8 @@ TEST(SarvendelCrashTest, NoPaidOrderIsLostOrVerifiedTwiceWhenEachRelaunchPlacesA
 
     for (int launch = 2; launch <= 3; ++launch) {
       const std::string script = app.writeScript(
-          "relaunch.jsonl", payLine("g-" + std::to_string(launch)) + std::string(kRelaunch));
+          "relaunch.jsonl", payLine("g-" + std::to_string(launch)) +
+                                "{\"waitFor\": 3002, \"timeout\": 30}\n" + kRelaunch);
       const AppRunResult result = app.play(script);
       ASSERT_EQ(result.status, 0) << result.err;
       for (const auto& [orderID, count] : verifiedOrders(app)) verified[orderID] += count;
