@@ -133,6 +133,14 @@ TEST_F(HttpClientTest, AnswersAreJudgedByContentTypeThenStatusThenBody) {
        kJsonErrorDomain, kJsonErrorPropertyListRead, true},
       {"not JSON", 200, "application/json", "{code:", false, Value(), kJsonErrorDomain,
        kJsonErrorPropertyListRead, false},
+      // Only an object or an array is JSON at the top level.
+      {"null", 200, "application/json", "null", false, Value(), kJsonErrorDomain,
+       kJsonErrorPropertyListRead, false},
+      {"a bare number", 200, "application/json", "7", false, Value(), kJsonErrorDomain,
+       kJsonErrorPropertyListRead, false},
+      {"a bare text", 200, "application/json", R"("ok")", false, Value(), kJsonErrorDomain,
+       kJsonErrorPropertyListRead, false},
+      {"an empty array", 200, "application/json", "[]", true, Value(Array{}), "", 0, false},
   };
   LocalHttpServer server([&](httplib::Server& s) {
     s.Post(R"(/case/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
