@@ -164,8 +164,8 @@ void ZQAppleBiz::productsRequest(platform::AppStoreProductsRequest&,
     queue.addPayment(platform::AppStorePayment::paymentWithProduct(product));
     for (const AppStoreTransaction& transaction : queue.transactions()) {
       if (!known.contains(transaction.transactionIdentifier)) {
-        order.setTranction_id(transaction.transactionIdentifier);
-        ZQOrderModel::addPaymentOrder(order);
+        // Unnoted, the transaction still finds the record by its product.
+        ZQOrderModel::notePaymentTransaction(*order.order_id(), transaction.transactionIdentifier);
         break;
       }
     }

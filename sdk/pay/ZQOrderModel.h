@@ -71,6 +71,8 @@ class ZQOrderModel {
   static void removeUnFinishOrders(const std::optional<std::string>& orderID);
   // The payment ledger. Adding needs an SDK order id; true once committed.
   static bool addPaymentOrder(const ZQOrderModel& order);
+  // Notes the transaction of a ledger record; false when the record is gone or the write failed.
+  static bool notePaymentTransaction(const std::string& orderID, const std::string& transactionID);
   // The ledger's record of a transaction: the one noted with its id, else the newest record of
   // the same product whose transaction was never noted.
   static std::optional<ZQOrderModel> paymentOrderForTransaction(

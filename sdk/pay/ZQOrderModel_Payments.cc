@@ -36,6 +36,18 @@ bool ZQOrderModel::addPaymentOrder(const ZQOrderModel& order) {
   return ZQCache::saveData(ledger, kPaymentOrdersKey);
 }
 
+bool ZQOrderModel::notePaymentTransaction(const std::string& orderID,
+                                          const std::string& transactionID) {
+  std::lock_guard<std::mutex> lock(ledgerMutex());
+  Dictionary ledger = readLedger();
+  std::optional<ZQOrderModel> order = fromValue(ledger[orderID]);
+  // Gone already: its transaction came back before this note.
+  if (!order) return false;
+  order->setTranction_id(transactionID);
+  ledger.set(orderID, order->encodeWithCoder());
+  return ZQCache::saveData(ledger, kPaymentOrdersKey);
+}
+
 std::optional<ZQOrderModel> ZQOrderModel::paymentOrderForTransaction(
     const std::string& transactionID, const std::string& productIdentifier) {
   std::lock_guard<std::mutex> lock(ledgerMutex());

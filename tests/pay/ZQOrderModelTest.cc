@@ -244,6 +244,27 @@ TEST_F(OrderModelTest, DictionariesAreStoredAsRecordsAndOtherValuesIgnored) {
   EXPECT_EQ(ZQOrderModel::fromValue(stored["SIM4"]), fullOrder("SIM4"));
 }
 
+TEST_F(OrderModelTest, ThePaymentLedgerNotesTransactionsOfTheRecordsItHolds) {
+  ZQOrderModel order = fullOrder("SO0000000000000005");
+  order.setTranction_id(std::nullopt);
+  EXPECT_FALSE(ZQOrderModel::addPaymentOrder(ZQOrderModel()));  // no order id
+  ASSERT_TRUE(ZQOrderModel::addPaymentOrder(order));
+  EXPECT_TRUE(ZQOrderModel::isPaymentOrder("SO0000000000000005"));
+  EXPECT_TRUE(ZQOrderModel::notePaymentTransaction("SO0000000000000005", "1000000000000005"));
+  const std::optional<ZQOrderModel> noted =
+      ZQOrderModel::paymentOrderForTransaction("1000000000000005", "another.product");
+  ASSERT_TRUE(noted);
+  EXPECT_EQ(noted->order_id(), "SO0000000000000005");
+  // A noted record stands only for its own transaction.
+  EXPECT_FALSE(ZQOrderModel::paymentOrderForTransaction("1000000000000006",
+                                                        order.productIdentifier().value_or("")));
+
+  // Its transaction came back before the note: the note does not bring the record back.
+  ZQOrderModel::removePaymentOrder("SO0000000000000005");
+  EXPECT_FALSE(ZQOrderModel::notePaymentTransaction("SO0000000000000005", "1000000000000005"));
+  EXPECT_FALSE(ZQOrderModel::isPaymentOrder("SO0000000000000005"));
+}
+
 TEST_F(OrderModelTest, RemovalWritesTheStoreAndNoneRemovesNothing) {
   ZQOrderModel::addUnFinishOrders(fullOrder("SIM1"));
   ZQOrderModel::addUnFinishOrders(fullOrder("SIM2"));
