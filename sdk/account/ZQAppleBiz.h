@@ -63,7 +63,6 @@ namespace platform {
 class LocalPlayer;
 }
 
-
 class ZQAppleBiz final : public platform::AppStorePaymentTransactionObserver,
                          public platform::AppStoreProductsRequestDelegate {
  public:
