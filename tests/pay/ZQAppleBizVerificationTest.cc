@@ -242,19 +242,20 @@ TEST_F(VerificationTest, AnAnswerThatIsNoDictionaryIsNoVerdict) {
                {"\"text\"", {{"code", "-1"}, {"msg", "网络异常"}}},
                {"[]", {}},
                {"[{\"code\": 21003}]", {}}};
-  std::string body;
+  // Each case has its own pay server base: /case/<index>.
   LocalHttpServer payServer([&](httplib::Server& s) {
-    s.Post(kVerifyPath, [&](const httplib::Request&, httplib::Response& res) {
-      res.set_content(body, "application/json");
-    });
+    s.Post(R"(/case/(\d+)/api/recharge/notify/apple)",
+           [&](const httplib::Request& req, httplib::Response& res) {
+             res.set_content(cases[std::stoi(req.matches[1])].body, "application/json");
+           });
   });
-  ZQPhpHeartbeat::shareInstance().setO_payUrl(payServer.url(""));
   const std::string orderID = serverOrder("game-9");
   storeOrder(orderID, kForgedReceipt, "1700000000", 5);
   size_t answers = 0;
-  for (const auto& c : cases) {
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(c.body);
-    body = c.body;
+    ZQPhpHeartbeat::shareInstance().setO_payUrl(payServer.url("/case/" + std::to_string(i)));
     biz->dealFinishOrders(orderID, "VERITY");
     const std::optional<Message> failed = messages->waitFor(3103, ++answers);
     ASSERT_TRUE(failed);
