@@ -48,8 +48,6 @@ void appendPairs(const std::string& key, const Value& value, std::vector<std::st
     appendDictionary(key, *dictionary, pairs);
   } else if (const Array* array = value.array()) {
     for (const Value& element : *array) appendPairs(key + "[]", element, pairs);
-  } else if (value.isNull()) {
-    pairs.push_back(percentEscape(key));
   } else {
     pairs.push_back(percentEscape(key) + "=" + percentEscape(value.describe()));
   }

@@ -99,7 +99,8 @@ HttpResult judgeAnswer(const HttpClientConfiguration& configuration, HttpTransfe
   }
   Value parsed =
       json::parse(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
-  if (parsed.isAbsent()) {
+  // Only an object or an array is a JSON answer; a bare scalar or null is not.
+  if (!parsed.isDictionary() && !parsed.isArray()) {
     result.failure = httpFailure(kJsonErrorDomain, kJsonErrorPropertyListRead,
                                  "The data couldn\xE2\x80\x99t be read because it isn\xE2\x80\x99t "
                                  "in the correct format.",

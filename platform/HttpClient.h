@@ -16,7 +16,8 @@
 //      an empty body without one passes): kUrlErrorCannotDecodeContentData, with answer and body;
 //   3. a status outside 200 to 299: kUrlErrorBadServerResponse, with answer and body, unless
 //      the body is present and not JSON, which gives 4 caused by this failure;
-//   4. a body that is not JSON: kJsonErrorPropertyListRead of kJsonErrorDomain, no answer attached;
+//   4. a body that is not JSON (only an object or an array at the top level counts):
+//      kJsonErrorPropertyListRead of kJsonErrorDomain, no answer attached;
 //   5. otherwise success, with the parsed body, absent when the body is empty or one blank.
 // - Server certificates are always checked against the system's trust store. The device
 //   setting "httpsCAFile" (a path) adds the certificates of that file to it (tests over TLS).

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -293,10 +294,20 @@ void KeyValueStore::logError(const std::string& what) const {
             (db_ != nullptr ? sqlite3_errmsg(db_) : "the database is not open"));
 }
 
-void KeyValueStore::set(const std::string& key, const Value& value) {
+namespace {
+std::atomic<bool> writesFail{false};
+}  // namespace
+
+void KeyValueStore::failWritesForTesting(bool fail) { writesFail = fail; }
+
+bool KeyValueStore::set(const std::string& key, const Value& value) {
   if (value.isAbsent()) {
     remove(key);
-    return;
+    return true;
+  }
+  if (writesFail) {
+    systemLog("KeyValueStore: storing \"" + key + "\" in " + path_ + " failed: disk full (test)");
+    return false;
   }
   const Data bytes = archive::encode(value);
   std::lock_guard<std::mutex> lock(mutex_);
@@ -312,6 +323,7 @@ void KeyValueStore::set(const std::string& key, const Value& value) {
     }
   }
   if (code != SQLITE_DONE) logError("storing \"" + key + "\"");
+  return code == SQLITE_DONE;
 }
 
 int KeyValueStore::store(const std::string& key, const Data& bytes) {

@@ -49,7 +49,11 @@ class KeyValueStore {
   KeyValueStore& operator=(const KeyValueStore&) = delete;
 
   const std::string& path() const { return path_; }
-  void set(const std::string& key, const Value& value);
+  // True once the value is committed; a failed write (a full disk, a read-only folder) is
+  // logged and gives false.
+  bool set(const std::string& key, const Value& value);
+  // Test surface: while on, every store's set() fails as on a full disk (logged, false).
+  static void failWritesForTesting(bool fail);
   // The value under `key`; absent when none or damaged.
   Value get(const std::string& key) const;
   void remove(const std::string& key);

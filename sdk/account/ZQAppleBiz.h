@@ -9,16 +9,22 @@
 //   the order on the pay server and, once that succeeds, buys the product it names. Outcomes and
 //   progress go to the facade's sendMsg() as messages 3101-3107; every message but 3105 ends the
 //   purchase.
-// - A purchased transaction's order record is stored among the unverified orders (a committed
-//   cache write) and its verification sent before the transaction is finished. Only a pay-server
-//   verdict (an answer whose "code" is not 200) counts as a failed verification; a transport
-//   failure or an answer without body keeps the record and its count. The sixth failed
-//   verification drops the record.
-// - A purchased transaction without a purchase of this run (one left by an earlier launch) is
-//   verified with the order snapshot saved when its payment was added, given the receipt and
-//   the transaction's id.
-// - A verification answer ends the purchase in progress and replaces the order snapshot only
-//   when no purchase is in progress or the answer is that purchase's (same SDK order id).
+// - Before a payment is added its order is committed to the payment ledger (ZQOrderModel), and
+//   the new transaction's id noted there. A purchased transaction is verified with the order it
+//   was paid for, whatever purchase is under way: the ledger's record, else its stored record
+//   (a transaction delivered again), else the order snapshot when no noted payment claims it
+//   (paid before the ledger existed), else a record of its receipt and transaction id alone.
+// - A purchased transaction is finished only once its record is committed among the unverified
+//   orders; when that write fails it stays unfinished (logged) and the next launch delivers it
+//   again. Payment start finishes the other ended transactions, not the purchased ones.
+// - Only a pay-server verdict (a dictionary answer whose "code" is not 200) counts as a failed
+//   verification; a transport failure, an answer without body or one that is no dictionary
+//   keeps the record and its count. The sixth verdict drops a record that has an order id.
+// - One verification per stored order at a time: a request for an order whose answer is
+//   awaited sends nothing and that answer stands for it.
+// - An answer, and a failed transaction of another order's payment, end the purchase in
+//   progress only when they are its own (same SDK order id); an answer replaces the order
+//   snapshot with an empty record only when the snapshot is the answered order's.
 // - The instance observes the default payment queue from construction to destruction (transactions
 //   left unfinished by earlier launches are delivered to it) and cancels its products requests
 //   when it goes; answers of requests that arrive later do nothing.
@@ -43,6 +49,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,12 +57,11 @@
 #include "platform/AppStoreProductsRequest.h"
 #include "platform/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
+#include "sdk/pay/ZQOrderModel.h"
 
 namespace platform {
 class LocalPlayer;
 }
-
-class ZQOrderModel;
 
 class ZQAppleBiz final : public platform::AppStorePaymentTransactionObserver,
                          public platform::AppStoreProductsRequestDelegate {
@@ -75,8 +81,9 @@ class ZQAppleBiz final : public platform::AppStorePaymentTransactionObserver,
                const platform::AppStoreError& error) override;
   void paymentQueue(platform::AppStorePaymentQueue& queue,
                     const std::vector<platform::AppStoreTransaction>& transactions) override;
-  // Sets the receipt, the transaction id and the order record of the purchase state.
-  void getReceipt(const platform::AppStoreTransaction& transaction);
+  // The order record of a purchased transaction, with the receipt and the transaction id; set
+  // in the purchase state when it is the purchase in progress's.
+  ZQOrderModel getReceipt(const platform::AppStoreTransaction& transaction);
   // Stores the record and sends its verification; true when the request was sent.
   bool verifyAppleOrder(const ZQOrderModel& order);
   // Ends the purchase in progress unless `type` is 3105, then hands the message to the facade.
@@ -97,4 +104,6 @@ class ZQAppleBiz final : public platform::AppStorePaymentTransactionObserver,
   std::mutex requestsMutex_;
   // Products requests that may still answer; guarded by requestsMutex_.
   std::vector<std::weak_ptr<platform::AppStoreProductsRequest>> requests_;
+  // Store keys of the orders whose verification answer is awaited; main thread.
+  std::set<std::string> verifying_;
 };

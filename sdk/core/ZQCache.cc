@@ -114,8 +114,8 @@ std::shared_ptr<platform::KeyValueStore> ZQCache::getYY() {
   return *held;
 }
 
-void ZQCache::saveData(const platform::Value& object, const std::string& key) {
-  getYY()->set(key, object);
+bool ZQCache::saveData(const platform::Value& object, const std::string& key) {
+  return getYY()->set(key, object);
 }
 
 platform::Value ZQCache::dataForKey(const std::string& key) { return getYY()->get(key); }

@@ -34,8 +34,9 @@ class ZQCache {
   static platform::Dictionary configWithoutSecrets(const platform::Value& config);
 
   static std::shared_ptr<platform::KeyValueStore> getYY();
-  // Stores `object` under `key`, replacing any value; an absent object removes the key.
-  static void saveData(const platform::Value& object, const std::string& key);
+  // Stores `object` under `key`, replacing any value; an absent object removes the key. True
+  // once the value is committed.
+  static bool saveData(const platform::Value& object, const std::string& key);
   static platform::Value dataForKey(const std::string& key);
   static bool boolForKey(const std::string& key);
   // Clamped to the 32-bit range.

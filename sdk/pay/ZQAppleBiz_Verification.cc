@@ -49,25 +49,38 @@ Dictionary purchaseSummary(const ZQOrderModel& order) {
 // failure dictionaries (no connection, no body) are not: the order was not judged.
 bool isPayServerVerdict(const Value& answer) {
   const Dictionary* fields = answer.dictionary();
-  if (fields == nullptr || fields->size() != 2 || (*fields)["code"] != Value("-1")) return true;
+  // An answer that is no dictionary says nothing about the order.
+  if (fields == nullptr) return false;
+  if (fields->size() != 2 || (*fields)["code"] != Value("-1")) return true;
   const Value& msg = (*fields)["msg"];
   return msg != Value("网络异常") && msg != Value("服务端异常");
 }
 
-// Counts a failed verification of a stored order.
-void countFailure(ZQOrderModel order) {
-  order.setFailTimes(order.failTimes() + 1);
-  if (order.failTimes() < kMostFailedVerifications) {
-    ZQOrderModel::addUnFinishOrders(order);
+// Counts a failed verification of the record stored under `key`, as it is stored now (a later
+// request may have given it a newer receipt). A record without an order id stays until the
+// pay server credits it.
+void countFailure(const std::string& key) {
+  std::optional<ZQOrderModel> order =
+      ZQOrderModel::fromValue(ZQOrderModel::getUnVerifyOrders()[key]);
+  if (!order) return;
+  order->setFailTimes(order->failTimes() + 1);
+  if (order->failTimes() < kMostFailedVerifications || !order->order_id()) {
+    ZQOrderModel::addUnFinishOrders(*order);
   } else {
-    ZQOrderModel::removeUnFinishOrders(order.order_id());
+    ZQOrderModel::removeUnFinishOrders(key);
   }
 }
 
-// The answer belongs to the purchase in progress, or none is in progress.
-bool mayEndPurchase(const ZQOrderModel& order) {
+// The answer is the purchase in progress's.
+bool endsPurchase(const ZQOrderModel& order) {
   const std::string current = ZQSDKInfoModel::singleton().info_orderID();
-  return current.empty() || order.order_id() == current;
+  return !current.empty() && order.order_id() == current;
+}
+
+// The snapshot is the answered order's, or there is none yet.
+bool endsSnapshot(const ZQOrderModel& order) {
+  const std::optional<ZQOrderModel> snapshot = ZQOrderModel::getLastOrder();
+  return !snapshot || (order.order_id() && snapshot->order_id() == order.order_id());
 }
 
 int32_t timeStampOf(const Dictionary& order) {
@@ -82,27 +95,34 @@ bool ZQAppleBiz::verifyAppleOrder(const ZQOrderModel& order) {
   ZQOrderModel::addUnFinishOrders(order);
   const Dictionary body = order.getDic();
   if (body.empty()) return false;
+  const std::optional<std::string> key = order.unFinishOrderKey();
+  if (key && !verifying_.insert(*key).second) {
+    ZQ_LOG(platform::format("%@ is being verified; its answer stands for this request",
+                            order.description()));
+    return true;
+  }
   RequestData::postURL(
       NSString_ZQExtension::payURL(ZQRequestAPI::singleton().payVerify()), body,
-      [weak = std::weak_ptr<ZQAppleBiz*>(self_), order](int32_t, bool ok, const Value& answer) {
+      [weak = std::weak_ptr<ZQAppleBiz*>(self_), order, key](int32_t, bool ok,
+                                                              const Value& answer) {
+        std::shared_ptr<ZQAppleBiz*> self = weak.lock();
+        if (self && key) (*self)->verifying_.erase(*key);
         ZQ_LOG(platform::format("订单有效性校验结束 %@", answer));
         const Dictionary* received = answer.dictionary();
         Dictionary payload = received ? *received : Dictionary();
         int64_t type = kVerified;
         if (ok) {
           payload.set("result", purchaseSummary(order));
-          ZQOrderModel::removeUnFinishOrders(order.order_id());
+          ZQOrderModel::removeUnFinishOrders(key);
         } else {
           // Without a verdict the order stays stored as it was, however often that happens.
-          if (isPayServerVerdict(answer)) countFailure(order);
+          if (key && isPayServerVerdict(answer)) countFailure(*key);
           type = kVerificationFailed;
         }
         ZQ_LOG(platform::format("ZQAppleBiz 发送数据给Unity:%@", payload));
-        if (mayEndPurchase(order)) {
-          ZQOrderModel::cleanFinishOrder();
-          ZQOrderModel::saveLastOrder(ZQOrderModel());
-        }
-        if (weak.lock()) ZQPublicSDK::singleton().sendMsg(payload, type);
+        if (endsPurchase(order)) ZQOrderModel::cleanFinishOrder();
+        if (endsSnapshot(order)) ZQOrderModel::saveLastOrder(ZQOrderModel());
+        if (self) ZQPublicSDK::singleton().sendMsg(payload, type);
       });
   return true;
 }

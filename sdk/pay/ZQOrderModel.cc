@@ -89,7 +89,10 @@ ZQOrderModel ZQOrderModel::creatWithReceipt(const std::optional<std::string>& re
   order.receiptData_ = receipt;
   order.tranctionID_ = state.tranction_id();
   order.productIdentifier_ = state.productIdentifier();
-  order.appOrderID_ = state.app_order_id();
+  // A subscription may have no game order id: the record then holds none, not "".
+  if (std::string appOrderID = state.app_order_id(); !appOrderID.empty()) {
+    order.appOrderID_ = std::move(appOrderID);
+  }
   return order;
 }
 

@@ -4,7 +4,11 @@
 // - the unverified-order store "kOrderVerifyCache_0827_01" (SDK order id -> record), read from the
 //   cache once per process on first use and written back whole at every change;
 // - the order snapshot "CACHE_LastOrder", the record of the payment last handed to the App Store,
-//   read from the cache at each use.
+//   read from the cache at each use;
+// - the payment ledger "kOrderPaymentCache" (SDK order id -> record without receipt): every
+//   payment handed to the App Store whose transaction has not yet come back, with the
+//   transaction's id once it is known, read from and written to the cache at each use. It ties
+//   a transaction to the order it was paid for, whichever launch it completes in.
 //
 // Contract:
 // - A record's texts and price may be none. Keyed coding (encodeWithCoder/initWithCoder) is a
@@ -15,8 +19,10 @@
 //   "订单信息解档失败-->%@"; the fields read before it stay.
 // - getDic() is the verification request's body: the fields that are not none under their coding
 //   keys, "payment" as the price times 1000000 in exact decimal arithmetic, no "failTimes".
-// - A record whose SDK order id is empty is never stored. The store writes are committed cache
-//   writes: once addUnFinishOrders() returns, a restart sees the record.
+// - The unverified-order store keys a record by its SDK order id; a record without one (a paid
+//   transaction whose order is unknown) by its transaction id; a record with neither is never
+//   stored. The store writes are committed cache writes: once addUnFinishOrders() returns true,
+//   a restart sees the record; when the write fails the store is left as it was.
 // Thread-safety: a record is a plain value. The class operations may be called from any thread;
 // the store is guarded by one lock that is held across each change and its write-back.
 
@@ -53,12 +59,26 @@ class ZQOrderModel {
 
   // The unverified-order store: a copy of its entries (SDK order id -> record as a Value).
   static platform::Dictionary getUnVerifyOrders();
-  // Stores the record under its SDK order id, replacing one stored there.
-  static void addUnFinishOrders(const ZQOrderModel& order);
+  // Stores the record under its store key, replacing one stored there; true once committed.
+  static bool addUnFinishOrders(const ZQOrderModel& order);
+  // The key the unverified-order store keeps this record under; none when it is never stored.
+  std::optional<std::string> unFinishOrderKey() const;
+  // The stored record of a transaction, if one is stored.
+  static std::optional<ZQOrderModel> unFinishOrderForTransaction(const std::string& transactionID);
   // A record value, or a dictionary turned into a record by creatWithDic(); others are ignored.
   static void addUnFinishOrders(const platform::Value& order);
-  // None changes nothing.
+  // Removes the record under a store key. None changes nothing.
   static void removeUnFinishOrders(const std::optional<std::string>& orderID);
+  // The payment ledger. Adding needs an SDK order id; true once committed.
+  static bool addPaymentOrder(const ZQOrderModel& order);
+  // Notes the transaction of a ledger record; false when the record is gone or the write failed.
+  static bool notePaymentTransaction(const std::string& orderID, const std::string& transactionID);
+  // The ledger's record of a transaction: the one noted with its id, else the newest record of
+  // the same product whose transaction was never noted.
+  static std::optional<ZQOrderModel> paymentOrderForTransaction(
+      const std::string& transactionID, const std::string& productIdentifier);
+  static bool isPaymentOrder(const std::string& orderID);
+  static void removePaymentOrder(const std::optional<std::string>& orderID);
   static void saveLastOrder(const ZQOrderModel& order);
   static std::optional<ZQOrderModel> getLastOrder();
   // Resets the purchase state of ZQSDKInfoModel (not its currency code).

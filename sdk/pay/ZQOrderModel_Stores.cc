@@ -36,9 +36,19 @@ struct UnverifiedOrders {
     return orders;
   }
 
-  // Requires mutex.
-  void writeBack() { ZQCache::saveData(orders, kUnverifiedOrdersKey); }
+  // Requires mutex. True once committed.
+  bool writeBack() { return ZQCache::saveData(orders, kUnverifiedOrdersKey); }
 };
+
+// The store's key of a record: its SDK order id, or for a record without one (a payment whose
+// order is unknown) its transaction id; none when it has neither.
+std::optional<std::string> storeKey(const ZQOrderModel& order) {
+  if (!ZQSDK_Tool::isEmpty(order.order_id() ? Value(*order.order_id()) : Value())) {
+    return order.order_id();
+  }
+  if (order.tranction_id() && !order.tranction_id()->empty()) return order.tranction_id();
+  return std::nullopt;
+}
 
 UnverifiedOrders& unverifiedOrders() {
   static UnverifiedOrders* const instance = new UnverifiedOrders;
@@ -53,12 +63,31 @@ Dictionary ZQOrderModel::getUnVerifyOrders() {
   return store.loadedOrders();
 }
 
-void ZQOrderModel::addUnFinishOrders(const ZQOrderModel& order) {
-  if (ZQSDK_Tool::isEmpty(order.orderID_ ? Value(*order.orderID_) : Value())) return;
+bool ZQOrderModel::addUnFinishOrders(const ZQOrderModel& order) {
+  const std::optional<std::string> key = storeKey(order);
+  if (!key) return false;
   UnverifiedOrders& store = unverifiedOrders();
   std::lock_guard<std::mutex> lock(store.mutex);
-  store.loadedOrders().set(*order.orderID_, order.encodeWithCoder());
-  store.writeBack();
+  Dictionary& orders = store.loadedOrders();
+  const Value before = orders[*key];
+  orders.set(*key, order.encodeWithCoder());
+  if (store.writeBack()) return true;
+  // What the process holds stays what a restart would find.
+  orders.set(*key, before);
+  return false;
+}
+
+std::optional<std::string> ZQOrderModel::unFinishOrderKey() const { return storeKey(*this); }
+
+std::optional<ZQOrderModel> ZQOrderModel::unFinishOrderForTransaction(
+    const std::string& transactionID) {
+  UnverifiedOrders& store = unverifiedOrders();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  for (const auto& [key, value] : store.loadedOrders()) {
+    std::optional<ZQOrderModel> order = fromValue(value);
+    if (order && order->tranction_id() == transactionID) return order;
+  }
+  return std::nullopt;
 }
 
 void ZQOrderModel::addUnFinishOrders(const Value& order) {

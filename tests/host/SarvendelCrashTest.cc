@@ -1,19 +1,18 @@
-// The app killed (SIGKILL) at each point of a purchase and launched again on the same device:
-// every paid order ends verified by the pay server exactly once, or stays stored and is
-// verified at a later launch; none is lost.
+// The app killed (SIGKILL) at each point of a purchase and launched again on the same device,
+// with and without a new order at each relaunch: every paid order ends verified by the pay
+// server exactly once, or stays stored and is verified at a later launch; none is lost, and
+// none reaches the game as verified twice.
 
 #include <signal.h>
 
-#include <chrono>
-#include <fstream>
+#include <map>
 #include <set>
-#include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/Json.h"
+#include "tests/host/PurchaseOutcomes.h"
 #include "tests/host/SarvendelAppRun.h"
 #include "tests/support/PublisherSim.h"
 
@@ -34,35 +33,6 @@ constexpr char kPurchase[] =
 // Long enough for the re-verification three seconds after launch and a held sheet's answer.
 constexpr char kRelaunch[] = "{\"wait\": 7}\n";
 
-std::string readAll(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// The transactions the device's App Store receipt holds: what the player paid for.
-std::set<std::string> paidTransactions(const SarvendelAppRun& app) {
-  std::ifstream file(app.appPath() + "/StoreKit/receipt");
-  std::stringstream text;
-  text << file.rdbuf();
-  std::set<std::string> ids;
-  const Value receipt = platform::json::parse(text.str());
-  if (const platform::Array* purchases = receipt["in_app"].array()) {
-    for (const Value& purchase : *purchases) ids.insert(purchase["transaction_id"].textOr());
-  }
-  return ids;
-}
-
-// The transactions of the orders the pay server verified; each order counted once.
-std::multiset<std::string> creditedTransactions(const PublisherSim& sim) {
-  std::multiset<std::string> ids;
-  for (const Value& order : sim.orders()) {
-    if (order["verified"].boolValue()) ids.insert(order["transaction_id"].textOr());
-  }
-  return ids;
-}
-
 struct KillPoint {
   const char* name;
   Dictionary sheet;       // the App Store sheet's answer, none for an instant "buy"
@@ -71,20 +41,9 @@ struct KillPoint {
   bool paymentStored;     // ... and the App Store has stored the payment
 };
 
-// Until the device's App Store keeps an unfinished payment across launches.
-bool waitForStoredPayment(const SarvendelAppRun& app, double boundSeconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSeconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (readAll(app.deviceFolder() + "/Library/AppStore/transactions.plist").find("pendingAnswer") != std::string::npos) {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // watching the device's files
-  }
-  return false;
-}
-
-TEST(SarvendelCrashTest, NoPaidOrderIsLostWhenTheAppIsKilledDuringAPurchase) {
-  const KillPoint points[] = {
+// The points of a purchase at which the app is killed.
+std::vector<KillPoint> killPoints() {
+  return {
       {"payment added", Dictionary{{"answer", "buy"}, {"after", 3}}, {}, "正在发起内购", true},
       {"transaction purchased, verification not taken", {},
        Dictionary{{"mode", "delay"}, {"delay_ms", 5000}}, "内购结束，通知后台进行校验", false},
@@ -92,24 +51,43 @@ TEST(SarvendelCrashTest, NoPaidOrderIsLostWhenTheAppIsKilledDuringAPurchase) {
        Dictionary{{"mode", "delay"}, {"delay_ms", 5000}, {"handled", true}}, "内购结束，通知后台进行校验", false},
       {"verified", {}, {}, "\"type\" : 3101", false},
   };
-  for (const KillPoint& point : points) {
+}
+
+// Plays the purchase on `app`'s device and kills the app at `point`; the 3101s it got by then
+// are added to `verified`.
+void killDuringPurchase(const PublisherSim& sim, SarvendelAppRun& app, const KillPoint& point,
+                        std::map<std::string, int>& verified) {
+  if (!point.sheet.empty()) app.setDeviceSetting("appStoreSheet", point.sheet);
+  if (!point.fault.empty()) {
+    Dictionary fault = point.fault;
+    fault.set("path", "/api/recharge/notify/apple");
+    sim.armFault(fault);
+  }
+  const pid_t child = app.start(app.writeScript("purchase.jsonl", kPurchase));
+  ASSERT_TRUE(app.waitForTranscript(child, point.trigger, 30)) << app.sdkLog();
+  if (point.paymentStored) {
+    ASSERT_TRUE(waitForAppStoreLedger(app, "pendingAnswer", 10));
+  }
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(SarvendelAppRun::wait(child, 10).status, 128 + SIGKILL);
+  for (const auto& [orderID, count] : verifiedOrders(app)) verified[orderID] += count;
+}
+
+bool allCreditedOnce(const SarvendelAppRun& app, const PublisherSim& sim) {
+  const std::set<std::string> paid = paidTransactions(app);
+  const std::multiset<std::string> credited = creditedTransactions(sim);
+  return std::set<std::string>(credited.begin(), credited.end()) == paid &&
+         credited.size() == paid.size();
+}
+
+TEST(SarvendelCrashTest, NoPaidOrderIsLostWhenTheAppIsKilledDuringAPurchase) {
+  for (const KillPoint& point : killPoints()) {
     SCOPED_TRACE(point.name);
     PublisherSim sim(SarvendelAppRun::simOptions());
     SarvendelAppRun app(&sim);
-    if (!point.sheet.empty()) app.setDeviceSetting("appStoreSheet", point.sheet);
-    if (!point.fault.empty()) {
-      Dictionary fault = point.fault;
-      fault.set("path", "/api/recharge/notify/apple");
-      sim.armFault(fault);
-    }
-
-    const pid_t child = app.start(app.writeScript("purchase.jsonl", kPurchase));
-    ASSERT_TRUE(app.waitForTranscript(child, point.trigger, 30)) << app.sdkLog();
-    if (point.paymentStored) {
-      ASSERT_TRUE(waitForStoredPayment(app, 10));
-    }
-    ::kill(child, SIGKILL);
-    EXPECT_EQ(SarvendelAppRun::wait(child, 10).status, 128 + SIGKILL);
+    std::map<std::string, int> verified;
+    killDuringPurchase(sim, app, point, verified);
+    if (testing::Test::HasFatalFailure()) return;
 
     // Launch again until every paid transaction is credited; two launches are the most needed
     // (a held payment completes during the first, its order is verified then or at the next).
@@ -117,15 +95,33 @@ TEST(SarvendelCrashTest, NoPaidOrderIsLostWhenTheAppIsKilledDuringAPurchase) {
     for (int launch = 0; launch < 2; ++launch) {
       const AppRunResult result = app.play(relaunch);
       ASSERT_EQ(result.status, 0) << result.err;
-      const std::set<std::string> paid = paidTransactions(app);
-      const std::multiset<std::string> credited = creditedTransactions(sim);
-      if (std::set<std::string>(credited.begin(), credited.end()) == paid && credited.size() == paid.size()) break;
+      if (allCreditedOnce(app, sim)) break;
     }
-    const std::set<std::string> paid = paidTransactions(app);
-    const std::multiset<std::string> credited = creditedTransactions(sim);
-    EXPECT_EQ(paid.size(), 1u);  // the purchase went through in every case
-    EXPECT_EQ(std::set<std::string>(credited.begin(), credited.end()), paid);
-    EXPECT_EQ(credited.size(), paid.size());  // no transaction pays for two orders
+    expectEveryPaymentCreditedOnce(app, sim, 1);  // the purchase went through in every case
+  }
+}
+
+TEST(SarvendelCrashTest, NoPaidOrderIsLostOrVerifiedTwiceWhenEachRelaunchPlacesANewOrder) {
+  for (const KillPoint& point : killPoints()) {
+    SCOPED_TRACE(point.name);
+    PublisherSim sim(SarvendelAppRun::simOptions());
+    SarvendelAppRun app(&sim);
+    std::map<std::string, int> verified;
+    killDuringPurchase(sim, app, point, verified);
+    if (testing::Test::HasFatalFailure()) return;
+    // Every payment of the relaunches goes through at once.
+    app.setDeviceSetting("appStoreSheet", "buy");
+
+    for (int launch = 2; launch <= 3; ++launch) {
+      const std::string script = app.writeScript(
+          "relaunch.jsonl", payLine("g-" + std::to_string(launch)) +
+                                "{\"waitFor\": 3002, \"timeout\": 30}\n" + kRelaunch);
+      const AppRunResult result = app.play(script);
+      ASSERT_EQ(result.status, 0) << result.err;
+      for (const auto& [orderID, count] : verifiedOrders(app)) verified[orderID] += count;
+    }
+    expectEveryPaymentCreditedOnce(app, sim, 3);  // the killed purchase and one per relaunch
+    for (const auto& [orderID, count] : verified) EXPECT_EQ(count, 1) << orderID;
   }
 }
 

@@ -7,12 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "platform/AppStorePaymentQueue.h"
 #include "platform/AppStoreTransactionStore.h"
 #include "platform/Bundle.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Json.h"
+#include "platform/KeyValueStore.h"
 #include "platform/MainLoop.h"
+#include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"
@@ -104,6 +107,40 @@ TEST_F(PayRestartTest, TransactionLeftOpenIsVerifiedAtTheNextLaunch) {
   EXPECT_EQ(summary["userID"], Value(userID));
   EXPECT_EQ(simOrder(orderID)["verified"].boolValue(), true);
   EXPECT_EQ(simOrder(orderID)["transaction_id"], summary["order_id"]);
+  EXPECT_TRUE(
+      platform::AppStoreTransactionStore(testDevice.deviceFolder()).load().entries.empty());
+}
+
+TEST_F(PayRestartTest, APurchaseWhoseRecordCannotBeCommittedStaysUnfinishedForTheNextLaunch) {
+  setSetting("appStoreSheet", "hold");
+  ASSERT_TRUE(createOrder(gameOrder("game-8")).success);
+  ASSERT_TRUE(messages->waitFor(3105, 2));  // step 0, then purchasing
+  const std::string orderID = ZQOrderModel::getLastOrder()->order_id().value_or("");
+  platform::AppStorePaymentQueue& queue = platform::AppStorePaymentQueue::defaultQueue();
+  ASSERT_EQ(queue.transactions().size(), 1u);
+
+  // The disk is full when the payment completes.
+  platform::KeyValueStore::failWritesForTesting(true);
+  queue.answerForTesting(queue.transactions()[0].transactionIdentifier,
+                         platform::AppStoreSheetAnswer{});
+  drainAppStore();
+  platform::KeyValueStore::failWritesForTesting(false);
+  ASSERT_EQ(queue.transactions().size(), 1u);
+  EXPECT_EQ(queue.transactions()[0].transactionState,
+            platform::AppStoreTransactionState::kPurchased);
+  EXPECT_EQ(simOrder(orderID)["verify_count"].integerValue(), 0);
+  EXPECT_TRUE(storedOrder(orderID).isAbsent());
+  EXPECT_EQ(ZQSDKInfoModel::singleton().info_orderID(), "");  // a new order may be placed
+  quit();
+  drainAppStore();
+
+  const std::optional<std::vector<Message>> launch = runLaunch(1, false);
+  ASSERT_TRUE(launch);
+  ASSERT_FALSE(launch->empty());
+  EXPECT_EQ(launch->back().type, 3101);
+  EXPECT_EQ(launch->back().payload["result"]["sdk_order_id"], Value(orderID));
+  EXPECT_EQ(launch->back().payload["result"]["app_order_id"], Value("game-8"));
+  EXPECT_TRUE(simOrder(orderID)["verified"].boolValue());
   EXPECT_TRUE(
       platform::AppStoreTransactionStore(testDevice.deviceFolder()).load().entries.empty());
 }

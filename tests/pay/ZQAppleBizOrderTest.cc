@@ -75,10 +75,15 @@ TEST_F(OrderCreationTest, EmptyTextsNumbersAnyCallbackAndSubscriptionsWithoutGam
   callbackId.set("callback_id", "cb-1");
   Dictionary subscription = gameOrder();
   subscription.erase("app_order_id");
+  // Signed and sent as the same text, so the pay server's signature check passes.
+  Dictionary nullCallback = gameOrder("g-5");
+  nullCallback.erase("callback_url");
+  nullCallback.set("callback_id", Value::null());
   const Case cases[] = {{"empty extension", emptyExtension, false},
                         {"numeric role", numericRole, false},
                         {"callback_id only", callbackId, false},
-                        {"subscription", subscription, true}};
+                        {"subscription", subscription, true},
+                        {"null callback_id", nullCallback, false}};
   size_t verified = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,9 +94,10 @@ TEST_F(OrderCreationTest, EmptyTextsNumbersAnyCallbackAndSubscriptionsWithoutGam
     EXPECT_TRUE(messages->waitFor(3101, ++verified));
   }
   const platform::Array orders = sim.orders();
-  ASSERT_EQ(orders.size(), 4u);
+  ASSERT_EQ(orders.size(), 5u);
   EXPECT_EQ(orders[1]["params"]["role_id"], Value("4711"));
   EXPECT_EQ(orders[3]["kind"], Value("subscription"));
+  EXPECT_EQ(orders[4]["params"]["callback_id"], Value("<null>"));
 }
 
 TEST_F(OrderCreationTest, ASecondOrderIsRefusedWith3WhileOneIsCreatingOrPaying) {

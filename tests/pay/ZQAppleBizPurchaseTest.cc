@@ -90,7 +90,7 @@ TEST_F(PurchaseTest, TheVerificationCarriesThePriceInMillionths) {
   ASSERT_TRUE(verified);
   EXPECT_EQ(verified->payload["result"]["payment"], Value("120"));
   // The HTTP client's line for the verification request names what it sent.
-  EXPECT_NE(log.find("order_id:SIM1 payment:120000000"), std::string::npos);
+  EXPECT_NE(log.find("order_id:SO0000000000000001 payment:120000000"), std::string::npos);
 }
 
 TEST_F(PurchaseTest, RecordIsStoredBeforeItsTransactionIsFinished) {
@@ -99,7 +99,7 @@ TEST_F(PurchaseTest, RecordIsStoredBeforeItsTransactionIsFinished) {
   bool storedWhileOpen = false;
   messages->onMessage = [&](const Message& message) {
     if (message.payload["step"] == Value(2)) {
-      storedWhileOpen = storedOrder("SIM1").isRecord() && openTransactions().size() == 1;
+      storedWhileOpen = storedOrder("SO0000000000000001").isRecord() && openTransactions().size() == 1;
     }
   };
   ASSERT_TRUE(createOrder(gameOrder()).success);
@@ -107,7 +107,7 @@ TEST_F(PurchaseTest, RecordIsStoredBeforeItsTransactionIsFinished) {
   messages->onMessage = nullptr;
   EXPECT_TRUE(storedWhileOpen);
   EXPECT_TRUE(allFinished());
-  const std::optional<ZQOrderModel> stored = ZQOrderModel::fromValue(storedOrder("SIM1"));
+  const std::optional<ZQOrderModel> stored = ZQOrderModel::fromValue(storedOrder("SO0000000000000001"));
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->failTimes(), 0);
   const std::optional<platform::ReceiptContents> receipt =
@@ -256,57 +256,92 @@ TEST_F(PurchaseTest, StartingAPaymentFinishesWhatIsNotPurchasing) {
   EXPECT_TRUE(messages->waitFor(3102));
 }
 
-TEST_F(PurchaseTest, TheReceiptAndTheRecordComeFromThisRunOrFromTheSnapshot) {
+TEST_F(PurchaseTest, ATransactionGetsTheOrderItWasPaidFor) {
   ZQSDKInfoModel& info = ZQSDKInfoModel::singleton();
   AppStoreTransaction purchased;
   purchased.transactionIdentifier = "1000000000000042";
   purchased.transactionState = AppStoreTransactionState::kPurchased;
+  purchased.payment.productIdentifier = kGems60;
   platform::AppStoreReceiptFile::addPurchase({"1000000000000042", kGems60, 1700000000000});
+  ZQOrderModel paid;
+  paid.setOrder_id("SO0000000000000012");
+  paid.setApp_order_id("game-12");
+  paid.setProductIdentifier(kGems60);
+  paid.setTranction_id("1000000000000042");
+  ASSERT_TRUE(ZQOrderModel::addPaymentOrder(paid));
 
-  // A purchase of this run: a new record with the receipt.
-  info.setInfo_orderID("SIM12");
-  info.setApp_order_id("game-12");
-  biz->getReceipt(purchased);
-  EXPECT_TRUE(platform::AppStoreReceipt::verify(info.pay_receipt(), sim.storeKey()));
-  EXPECT_EQ(info.tranction_id(), "1000000000000042");
-  std::optional<ZQOrderModel> order = ZQOrderModel::fromValue(info.lastOrder());
-  ASSERT_TRUE(order);
-  EXPECT_EQ(order->order_id(), "SIM12");
-  EXPECT_EQ(order->app_order_id(), "game-12");
-  EXPECT_EQ(order->receiptData(), info.pay_receipt());
-  EXPECT_EQ(order->tranction_id(), "1000000000000042");
+  // The purchase of this run: the ledger's record with the receipt, also in the purchase state.
+  info.setInfo_orderID("SO0000000000000012");
+  ZQOrderModel order = biz->getReceipt(purchased);
+  EXPECT_EQ(order.order_id(), "SO0000000000000012");
+  EXPECT_EQ(order.app_order_id(), "game-12");
+  EXPECT_TRUE(platform::AppStoreReceipt::verify(order.receiptData().value_or(""), sim.storeKey()));
+  EXPECT_EQ(order.tranction_id(), "1000000000000042");
+  EXPECT_EQ(info.pay_receipt(), order.receiptData());
+  EXPECT_EQ(ZQOrderModel::fromValue(info.lastOrder()), order);
 
-  // None of this run (an id of four characters or less): the snapshot with the receipt.
+  // Another purchase under way, or its order being created: the same order, their state untouched.
+  for (const char* current : {"SO0000000000000099", "order获取中"}) {
+    ZQOrderModel::cleanFinishOrder();
+    info.setInfo_orderID(current);
+    info.setApp_order_id("game-99");
+    order = biz->getReceipt(purchased);
+    EXPECT_EQ(order.order_id(), "SO0000000000000012");
+    EXPECT_EQ(order.app_order_id(), "game-12");
+    EXPECT_TRUE(info.lastOrder().isAbsent());
+    EXPECT_EQ(info.tranction_id(), "");
+    EXPECT_EQ(info.app_order_id(), "game-99");
+  }
+
+  // A launch ended before the transaction's id was noted: the newest record of its product
+  // (an older one may be of a payment that was never added).
+  ZQOrderModel::removePaymentOrder("SO0000000000000012");
+  paid.setTranction_id(std::nullopt);
+  ZQOrderModel neverAdded = paid;
+  neverAdded.setOrder_id("SO0000000000000011");
+  ASSERT_TRUE(ZQOrderModel::addPaymentOrder(neverAdded));
+  ASSERT_TRUE(ZQOrderModel::addPaymentOrder(paid));
+  EXPECT_EQ(biz->getReceipt(purchased).order_id(), "SO0000000000000012");
+  ZQOrderModel::removePaymentOrder("SO0000000000000011");
+  ZQOrderModel::removePaymentOrder("SO0000000000000012");
+
+  // Paid before the ledger existed: the snapshot, unless a noted payment claims its order.
   ZQOrderModel snapshot;
-  snapshot.setOrder_id("SIM3");
+  snapshot.setOrder_id("SO0000000000000003");
   snapshot.setApp_order_id("game-3");
+  snapshot.setProductIdentifier(kGems60);
   ZQOrderModel::saveLastOrder(snapshot);
-  info.setInfo_orderID("SIM4");
-  biz->getReceipt(purchased);
-  order = ZQOrderModel::fromValue(info.lastOrder());
-  ASSERT_TRUE(order);
-  EXPECT_EQ(order->order_id(), "SIM3");
-  EXPECT_EQ(order->app_order_id(), "game-3");
-  EXPECT_EQ(order->receiptData(), info.pay_receipt());
-  EXPECT_EQ(order->tranction_id(), "1000000000000042");
+  EXPECT_EQ(biz->getReceipt(purchased).order_id(), "SO0000000000000003");
+  snapshot.setOrder_id("SO0000000000000012");
+  ZQOrderModel::saveLastOrder(snapshot);
+  ASSERT_TRUE(ZQOrderModel::addPaymentOrder(snapshot));
+  purchased.transactionIdentifier = "1000000000000043";
+  order = biz->getReceipt(purchased);
+  EXPECT_EQ(order.order_id(), "SO0000000000000012");  // the unnoted payment of its product
+  ZQOrderModel::removePaymentOrder("SO0000000000000012");
+  snapshot.setTranction_id("1000000000000042");  // the snapshot of another transaction
+  ZQOrderModel::saveLastOrder(snapshot);
+  order = biz->getReceipt(purchased);
+  EXPECT_FALSE(order.order_id());
+  EXPECT_EQ(order.productIdentifier(), kGems60);
+  EXPECT_EQ(order.tranction_id(), "1000000000000043");
 
   // Without a receipt file the record has no receipt.
   std::filesystem::remove(platform::AppStoreReceiptFile::path());
-  biz->getReceipt(purchased);
-  EXPECT_EQ(info.pay_receipt(), "");
-  EXPECT_FALSE(ZQOrderModel::fromValue(info.lastOrder())->receiptData());
+  EXPECT_FALSE(biz->getReceipt(purchased).receiptData());
 }
 
-TEST_F(PurchaseTest, APurchaseWithoutAnyRecordIsFinishedUnverified) {
+TEST_F(PurchaseTest, APurchaseWithoutAnyOrderIsStoredByItsTransactionAndVerified) {
   AppStoreTransaction purchased;
   purchased.transactionIdentifier = "1000000000000043";
   purchased.transactionState = AppStoreTransactionState::kPurchased;
   biz->paymentQueue(platform::AppStorePaymentQueue::defaultQueue(), {purchased});
-  drainAppStore();
-  EXPECT_EQ(messages->types(), std::vector<int64_t>{3105});
+  ASSERT_TRUE(messages->waitFor(3103));
+  EXPECT_EQ(messages->types(), (std::vector<int64_t>{3105, 3103}));
   EXPECT_EQ(messages->messages()[0].payload["step"], Value(2));
   EXPECT_TRUE(ZQSDKInfoModel::singleton().lastOrder().isAbsent());
-  EXPECT_TRUE(ZQOrderModel::getUnVerifyOrders().empty());
+  // No verdict on an order the pay server cannot name: it waits for a later launch.
+  EXPECT_TRUE(ZQOrderModel::unFinishOrderForTransaction("1000000000000043"));
 }
 
 }  // namespace

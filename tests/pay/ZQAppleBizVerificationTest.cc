@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,10 @@
 #include "platform/AppStoreReceiptFile.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
+#include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/ValuePrinter.h"
 
 namespace paytest {
@@ -228,6 +231,106 @@ TEST_F(VerificationTest, StoredOrdersAreListedNewestFirstWithoutReceipts) {
   EXPECT_EQ(list[0], Value(Dictionary{{"payment", "1000000"},
                                       {"timeStamp", "1700000300"},
                                       {"order_id", "SIM62"}}));
+}
+
+TEST_F(VerificationTest, AnAnswerThatIsNoDictionaryIsNoVerdict) {
+  const struct {
+    const char* body;
+    Dictionary payload;
+  } cases[] = {{"null", {{"code", "-1"}, {"msg", "网络异常"}}},
+               {"7", {{"code", "-1"}, {"msg", "网络异常"}}},
+               {"\"text\"", {{"code", "-1"}, {"msg", "网络异常"}}},
+               {"[]", {}},
+               {"[{\"code\": 21003}]", {}}};
+  // Each case has its own pay server base: /case/<index>.
+  LocalHttpServer payServer([&](httplib::Server& s) {
+    s.Post(R"(/case/(\d+)/api/recharge/notify/apple)",
+           [&](const httplib::Request& req, httplib::Response& res) {
+             res.set_content(cases[std::stoi(req.matches[1])].body, "application/json");
+           });
+  });
+  const std::string orderID = serverOrder("game-9");
+  storeOrder(orderID, kForgedReceipt, "1700000000", 5);
+  size_t answers = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.body);
+    ZQPhpHeartbeat::shareInstance().setO_payUrl(payServer.url("/case/" + std::to_string(i)));
+    biz->dealFinishOrders(orderID, "VERITY");
+    const std::optional<Message> failed = messages->waitFor(3103, ++answers);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->payload, c.payload);
+    EXPECT_EQ(failTimesOf(orderID), 5);  // one verdict more would drop it
+  }
+}
+
+TEST_F(VerificationTest, AnOrderUnderVerificationIsNotSentAgainAndReachesTheGameOnce) {
+  // A paid order left stored: its verification got no answer.
+  sim.armFault({{"path", kVerifyPath}, {"mode", "no_body"}});
+  const HandlerCalls::Call created = createOrder(gameOrder("game-10"));
+  ASSERT_TRUE(created.success);
+  const std::string orderID = created.result["result"]["order_id"].textOr();
+  ASSERT_TRUE(messages->waitFor(3103));
+
+  sim.armFault({{"path", kVerifyPath}, {"mode", "delay"}, {"delay_ms", 300}});
+  biz->dealFinishOrders("", "VERITY");
+  biz->dealFinishOrders(orderID, "VERITY");
+  biz->dealFinishOrders("", "VERITY");
+  ASSERT_TRUE(messages->waitFor(3101));
+  drainAppStore();
+  const std::vector<int64_t> types = messages->types();
+  EXPECT_EQ(std::count(types.begin(), types.end(), 3101), 1);
+  EXPECT_EQ(simOrder(orderID)["verify_count"].integerValue(), 1);  // one request for the three
+  EXPECT_TRUE(ZQOrderModel::getUnVerifyOrders().empty());
+
+  // Once answered, the order may be verified again (here it is no longer stored).
+  biz->dealFinishOrders(orderID, "VERITY");
+  drainAppStore();
+  EXPECT_EQ(simOrder(orderID)["verify_count"].integerValue(), 1);
+}
+
+TEST_F(VerificationTest, AnAnswerLeavesAnotherOrdersStateAndSnapshotAlone) {
+  const std::string old = serverOrder("old");
+  storeOrder(old, kForgedReceipt);
+  // Being created, and idle with another order's snapshot: the answer for `old` touches neither.
+  ZQOrderModel snapshot;
+  snapshot.setOrder_id("SO0000000000000999");
+  snapshot.setApp_order_id("waiting");
+  ZQOrderModel::saveLastOrder(snapshot);
+  ZQSDKInfoModel& info = ZQSDKInfoModel::singleton();
+  info.setInfo_orderID("order获取中");
+  info.setApp_order_id("new");
+  biz->dealFinishOrders(old, "VERITY");
+  ASSERT_TRUE(messages->waitFor(3103));
+  EXPECT_EQ(info.info_orderID(), "order获取中");
+  EXPECT_EQ(info.app_order_id(), "new");
+  EXPECT_EQ(ZQOrderModel::getLastOrder(), snapshot);
+
+  info.setInfo_orderID("");
+  biz->dealFinishOrders(old, "VERITY");
+  ASSERT_TRUE(messages->waitFor(3103, 2));
+  EXPECT_EQ(ZQOrderModel::getLastOrder(), snapshot);
+
+  // The snapshot of the answered order is emptied.
+  snapshot.setOrder_id(old);
+  ZQOrderModel::saveLastOrder(snapshot);
+  biz->dealFinishOrders(old, "VERITY");
+  ASSERT_TRUE(messages->waitFor(3103, 3));
+  EXPECT_EQ(ZQOrderModel::getLastOrder(), ZQOrderModel());
+}
+
+TEST_F(VerificationTest, ASubscriptionWithoutGameOrderIdSendsNone) {
+  sim.armFault({{"path", kVerifyPath}, {"mode", "no_body"}});
+  Dictionary subscription = gameOrder();
+  subscription.erase("app_order_id");
+  const HandlerCalls::Call created = createOrder(subscription, true);
+  ASSERT_TRUE(created.success);
+  const std::string orderID = created.result["result"]["order_id"].textOr();
+  ASSERT_TRUE(messages->waitFor(3103));
+  const std::optional<ZQOrderModel> stored = ZQOrderModel::fromValue(storedOrder(orderID));
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->app_order_id());
+  EXPECT_FALSE(stored->getDic().contains("app_order_id"));
 }
 
 }  // namespace

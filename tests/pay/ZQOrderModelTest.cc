@@ -213,16 +213,25 @@ TEST_F(OrderModelTest, StoredOrdersReachTheCacheAtOnceAndAReplacementKeepsOneEnt
   EXPECT_EQ(ZQOrderModel::getUnVerifyOrders().size(), 2u);
 }
 
-TEST_F(OrderModelTest, OrdersWithoutSdkOrderIdAreNeverStored) {
+TEST_F(OrderModelTest, OrdersWithoutSdkOrderIdAreKeptByTheirTransactionOrNeverStored) {
   for (const std::optional<std::string>& id :
        {std::optional<std::string>(), std::optional<std::string>(""),
         std::optional<std::string>(" \t ")}) {
     ZQOrderModel order = fullOrder();
     order.setOrder_id(id);
-    ZQOrderModel::addUnFinishOrders(order);
+    order.setTranction_id(std::nullopt);
+    EXPECT_FALSE(ZQOrderModel::addUnFinishOrders(order));
   }
   EXPECT_TRUE(ZQOrderModel::getUnVerifyOrders().empty());
   EXPECT_TRUE(cached(kUnverifiedOrdersKey).isAbsent());
+
+  // A paid transaction whose order is unknown waits under its transaction id.
+  ZQOrderModel paid = fullOrder();
+  paid.setOrder_id(std::nullopt);
+  paid.setTranction_id("1000000000000077");
+  EXPECT_TRUE(ZQOrderModel::addUnFinishOrders(paid));
+  EXPECT_EQ(ZQOrderModel::getUnVerifyOrders().keys(), std::vector<std::string>{"1000000000000077"});
+  EXPECT_EQ(ZQOrderModel::unFinishOrderForTransaction("1000000000000077"), paid);
 }
 
 TEST_F(OrderModelTest, DictionariesAreStoredAsRecordsAndOtherValuesIgnored) {
@@ -233,6 +242,27 @@ TEST_F(OrderModelTest, DictionariesAreStoredAsRecordsAndOtherValuesIgnored) {
   EXPECT_EQ(stored.keys(), (std::vector<std::string>{"SIM3", "SIM4"}));
   EXPECT_EQ(ZQOrderModel::fromValue(stored["SIM3"])->receiptData(), "cmVjZWlwdA==");
   EXPECT_EQ(ZQOrderModel::fromValue(stored["SIM4"]), fullOrder("SIM4"));
+}
+
+TEST_F(OrderModelTest, ThePaymentLedgerNotesTransactionsOfTheRecordsItHolds) {
+  ZQOrderModel order = fullOrder("SO0000000000000005");
+  order.setTranction_id(std::nullopt);
+  EXPECT_FALSE(ZQOrderModel::addPaymentOrder(ZQOrderModel()));  // no order id
+  ASSERT_TRUE(ZQOrderModel::addPaymentOrder(order));
+  EXPECT_TRUE(ZQOrderModel::isPaymentOrder("SO0000000000000005"));
+  EXPECT_TRUE(ZQOrderModel::notePaymentTransaction("SO0000000000000005", "1000000000000005"));
+  const std::optional<ZQOrderModel> noted =
+      ZQOrderModel::paymentOrderForTransaction("1000000000000005", "another.product");
+  ASSERT_TRUE(noted);
+  EXPECT_EQ(noted->order_id(), "SO0000000000000005");
+  // A noted record stands only for its own transaction.
+  EXPECT_FALSE(ZQOrderModel::paymentOrderForTransaction("1000000000000006",
+                                                        order.productIdentifier().value_or("")));
+
+  // Its transaction came back before the note: the note does not bring the record back.
+  ZQOrderModel::removePaymentOrder("SO0000000000000005");
+  EXPECT_FALSE(ZQOrderModel::notePaymentTransaction("SO0000000000000005", "1000000000000005"));
+  EXPECT_FALSE(ZQOrderModel::isPaymentOrder("SO0000000000000005"));
 }
 
 TEST_F(OrderModelTest, RemovalWritesTheStoreAndNoneRemovesNothing) {

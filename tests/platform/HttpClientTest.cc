@@ -58,7 +58,7 @@ TEST_F(HttpClientTest, PostSendsTheParametersAsAFormBodyWithTheConfiguredHeaders
   EXPECT_EQ(extraHeader, "yes");
   EXPECT_EQ(requests[0].body,
             "a=7&b=x%20y%26z%3D1/?&flag=1&list%5B%5D=p&list%5B%5D=q&nested%5Bk1%5D=w&"
-            "nested%5Bk2%5D=v&nothing&%E5%90%8D=%E5%80%BC");
+            "nested%5Bk2%5D=v&nothing=%3Cnull%3E&%E5%90%8D=%E5%80%BC");
   EXPECT_EQ(requests[0].params.find("b")->second, "x y&z=1/?");
   EXPECT_EQ(requests[0].params.find("名")->second, "值");
 }
@@ -116,6 +116,14 @@ TEST_F(HttpClientTest, AnswersAreJudgedByContentTypeThenStatusThenBody) {
        kJsonErrorDomain, kJsonErrorPropertyListRead, true},
       {"not JSON", 200, "application/json", "{code:", false, Value(), kJsonErrorDomain,
        kJsonErrorPropertyListRead, false},
+      // Only an object or an array is JSON at the top level.
+      {"null", 200, "application/json", "null", false, Value(), kJsonErrorDomain,
+       kJsonErrorPropertyListRead, false},
+      {"a bare number", 200, "application/json", "7", false, Value(), kJsonErrorDomain,
+       kJsonErrorPropertyListRead, false},
+      {"a bare text", 200, "application/json", R"("ok")", false, Value(), kJsonErrorDomain,
+       kJsonErrorPropertyListRead, false},
+      {"an empty array", 200, "application/json", "[]", true, Value(Array{}), "", 0, false},
   };
   LocalHttpServer server([&](httplib::Server& s) {
     s.Post(R"(/case/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include <charconv>
+#include <cstdio>
 
 #include "platform/Clock.h"
 #include "platform/Json.h"
@@ -208,9 +209,11 @@ std::string SimStore::createOrder(const SimOrderDraft& draft) {
         {draft.kind, draft.userId, draft.productId, draft.skuId, draft.appOrderId,
          toJson(storable(draft.params)), now()});
     const int64_t id = db_.lastInsertId();
-    std::string orderId = "SIM" + std::to_string(id);
-    db_.execute("UPDATE orders SET order_id = ? WHERE id = ?", {orderId, id});
-    return orderId;
+    // As long as the pay server's own ids, which the SDK tells from its placeholder by length.
+    char orderId[24];
+    std::snprintf(orderId, sizeof orderId, "SO%016lld", static_cast<long long>(id));
+    db_.execute("UPDATE orders SET order_id = ? WHERE id = ?", {std::string(orderId), id});
+    return std::string(orderId);
   });
 }
 
