@@ -51,7 +51,7 @@ class AttributionTracker {
   // Verbose output of the tracker itself; recorded, no other effect here.
   void setDebug(bool enabled);
   void start(Completion completion = {});
-  void logEvent(const std::string& event, const platform::Dictionary& values,
+  void logEvent(const platform::Value& event, const platform::Dictionary& values,
                 Completion completion = {});
   void handleOpenURL(const platform::Url& url, const platform::Dictionary& options = {});
   std::string deviceId() const;

@@ -38,7 +38,7 @@ class FirebaseApp {
 
   void setCrashCollectionEnabled(bool enabled);
   void configure();
-  void logEvent(const std::string& event, const platform::Dictionary& parameters);
+  void logEvent(const platform::Value& event, const platform::Dictionary& parameters);
 
   bool isCrashCollectionEnabled() const;
   bool isConfigured() const;

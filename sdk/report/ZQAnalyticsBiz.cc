@@ -251,7 +251,7 @@ void ZQAnalyticsBiz::application(platform::Application&, const Dictionary&) {
   tracker.identify(ZQDeviceBiz::getDeviceInfo()["uuid"].textOr());
 }
 
-void ZQAnalyticsBiz::eventReportWithChannel(int64_t channel, const std::string& eventKey,
+void ZQAnalyticsBiz::eventReportWithChannel(int64_t channel, const Value& eventKey,
                                             const Value& info) {
   ZQ_LOG(platform::format("channel:%d eventKey:%@ info:%@", channel, eventKey,
                           NSString_ZQExtension::dicToJson(info)));
@@ -291,7 +291,7 @@ void ZQAnalyticsBiz::eventReportWithChannel(int64_t channel, const std::string& 
   SDKAnalyticsReport(kStepEventHandedOut, info);
 }
 
-void ZQAnalyticsBiz::FaceBookPurchaseReport(double amount, const std::string& currency) {
+void ZQAnalyticsBiz::FaceBookPurchaseReport(double amount, const Value& currency) {
   kits::FacebookAppEvents::shared().logPurchase(amount, currency);
 }
 
