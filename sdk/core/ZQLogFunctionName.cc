@@ -29,21 +29,21 @@ std::string ZQLogFunctionName(std::string_view signature) {
   const bool inBlock = lambda != std::string_view::npos;
   if (inBlock) head = head.substr(0, lambda);
   // The parameter list is the last bracketed group; qualifiers such as " const" may follow it.
-  if (const size_t close = head.rfind(')'); close != std::string_view::npos) {
-    const size_t open = openingOf(head, close, '(', ')');
-    if (open != std::string_view::npos) head = head.substr(0, open);
-  }
+  // Without one the text is a name already.
+  const size_t close = head.rfind(')');
+  const size_t open = close != std::string_view::npos ? openingOf(head, close, '(', ')') : close;
+  if (open == std::string_view::npos) return std::string(head) + (inBlock ? std::string(kBlockSuffix) : "");
+  head = head.substr(0, open);
   // Template arguments of an instantiation: "t<int>".
   if (head.ends_with('>') && !head.ends_with("operator>") && !head.ends_with("operator->")) {
-    const size_t open = openingOf(head, head.size() - 1, '<', '>');
-    if (open != std::string_view::npos && open > 0) head = head.substr(0, open);
+    const size_t angle = openingOf(head, head.size() - 1, '<', '>');
+    if (angle != std::string_view::npos && angle > 0) head = head.substr(0, angle);
   }
   if (const size_t scope = head.rfind("::"); scope != std::string_view::npos) head = head.substr(scope + 2);
   // What is left before a blank is the return type ("static void").
   if (const size_t blank = head.rfind(' '); blank != std::string_view::npos && !head.starts_with("operator")) {
     head = head.substr(blank + 1);
   }
-  if (head.empty() && !inBlock) head = signature;
   std::string name(head);
   if (inBlock) name += kBlockSuffix;
   return name;

@@ -158,6 +158,7 @@ TEST(ZQLogFunctionNameTest, NamesTheFunctionOfASignature) {
     const char* name;
   } cases[] = {
       {"logFromHere", "logFromHere"},
+      {"-[ZQShareBiz init]", "-[ZQShareBiz init]"},
       {"static void ZQHelper::logFileSetup()", "logFileSetup"},
       {"static std::vector<std::__cxx11::basic_string<char> > A::m(int, std::function<void(bool)>)", "m"},
       {"bool A::operator==(const A&) const", "operator=="},
