@@ -93,4 +93,31 @@ TEST(SarvendelGameParametersTest, LeftOutTextsReachTheServicesLeftOut) {
   }
 }
 
+TEST(SarvendelGameParametersTest, ACallThatIsNoUtf8TextIsLoggedAndAnsweredAsUnknown) {
+  SarvendelAppRun app(nullptr);
+  const AppRunResult result = app.play(app.writeScript(
+      "bytes.jsonl",
+      "{\"call\": \"f_\xff\x62\x61\x64\", \"params\": {}}\n"
+      "{\"callAtOnce\": \"f_getCountry\", \"params\": {\"k\": \"\xfe\"}}\n"
+      "{\"callAtOnce\": \"f_getCountry\", \"params\": {}}\n"));
+  ASSERT_EQ(result.status, 0) << result.err << app.sdkLog();
+
+  std::vector<std::string> atOnce;
+  for (const std::string& line : app.transcript()) {
+    if (line.starts_with("at-once ")) atOnce.push_back(line);
+  }
+  ASSERT_EQ(atOnce.size(), 2u);
+  EXPECT_EQ(atOnce[0], "at-once f_getCountry \"\"");
+  EXPECT_NE(atOnce[1], "at-once f_getCountry \"\"");  // a readable call still answers
+
+  const std::string log = result.err + app.sdkLog();
+  size_t count = 0;
+  for (size_t at = log.find("a game call that is not UTF-8 text cannot be read"); at != std::string::npos;
+       at = log.find("a game call that is not UTF-8 text cannot be read", at + 1)) {
+    ++count;
+  }
+  EXPECT_EQ(count, 2u) << log;
+  EXPECT_TRUE(contains(log, "ZQSDK_IOSPlugin Fail")) << log;
+}
+
 }  // namespace
