@@ -18,6 +18,7 @@
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
+#include "sdk/core/ZQMissingSettingLog.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/NSString_ZQExtension.h"
 #include "sdk/net/RequestData.h"
@@ -246,6 +247,8 @@ void ZQAnalyticsBiz::didFinishLaunching(const platform::Notification&) {
 
 void ZQAnalyticsBiz::application(platform::Application&, const Dictionary&) {
   kits::AnalyticsTracker& tracker = kits::AnalyticsTracker::shared();
+  ZQMissingSettingLog::report("The analytics tracker", ZQCache::getConfigInfo(),
+                              {kTrackerAppIdKey, kTrackerServerUrlKey});
   tracker.start(config(kTrackerAppIdKey).textOr(), config(kTrackerServerUrlKey).textOr(),
                 {.debugMode = kTrackerDebugMode});
   tracker.identify(ZQDeviceBiz::getDeviceInfo()["uuid"].textOr());
