@@ -17,6 +17,14 @@ using platform::Value;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+std::vector<std::string> atOnceLines(const SarvendelAppRun& app) {
+  std::vector<std::string> lines;
+  for (const std::string& line : app.transcript()) {
+    if (line.starts_with("at-once ")) lines.push_back(line);
+  }
+  return lines;
+}
+
 // The records of one call in a kit's file on the app's device.
 std::vector<Dictionary> kitRecords(const SarvendelAppRun& app, const std::string& kit, const std::string& call) {
   std::vector<Dictionary> records;
@@ -45,10 +53,7 @@ TEST(SarvendelGameParametersTest, AValueWithoutANumberStopsTheOperation) {
 
   // No sign-in started: a guest login would have answered 1000 (a failure here, without servers).
   for (const Value& message : app.messages()) EXPECT_NE(message["type"].integerValue(), 1000) << message.describe();
-  std::vector<std::string> atOnce;
-  for (const std::string& line : app.transcript()) {
-    if (line.starts_with("at-once ")) atOnce.push_back(line);
-  }
+  const std::vector<std::string> atOnce = atOnceLines(app);
   ASSERT_EQ(atOnce.size(), 3u);
   EXPECT_EQ(atOnce[0], "at-once f_checkPermission \"\"");
   EXPECT_TRUE(atOnce[1] == "at-once f_checkPermission \"1\"" || atOnce[1] == "at-once f_checkPermission \"0\"")
@@ -102,10 +107,7 @@ TEST(SarvendelGameParametersTest, ACallThatIsNoUtf8TextIsLoggedAndAnsweredAsUnkn
       "{\"callAtOnce\": \"f_getCountry\", \"params\": {}}\n"));
   ASSERT_EQ(result.status, 0) << result.err << app.sdkLog();
 
-  std::vector<std::string> atOnce;
-  for (const std::string& line : app.transcript()) {
-    if (line.starts_with("at-once ")) atOnce.push_back(line);
-  }
+  const std::vector<std::string> atOnce = atOnceLines(app);
   ASSERT_EQ(atOnce.size(), 2u);
   EXPECT_EQ(atOnce[0], "at-once f_getCountry \"\"");
   EXPECT_NE(atOnce[1], "at-once f_getCountry \"\"");  // a readable call still answers
