@@ -15,7 +15,8 @@ platform::Value ZQSDKAdapterParameters::value(std::string_view key) const {
 platform::Value ZQSDKAdapterParameters::numeric(std::string_view key) const {
   platform::Value found = value(key);
   if (!found.isAbsent() && !found.isNumber() && !found.isText()) {
-    throw std::invalid_argument("\"" + std::string(key) + "\" has no number value: " + found.describe());
+    throw std::invalid_argument("\"" + std::string(key) +
+                                "\" has no number value: " + found.describe());
   }
   return found;
 }

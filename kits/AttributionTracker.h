@@ -16,6 +16,7 @@
 //   their "error". The developer key is a secret: records show only whether one is set.
 //     setDevKey {"devKey": "<hidden>" or ""}   setAppId {"appId"}   setDebug {"enabled"}
 //     start {"appId", "debug"}   logEvent {"event", "values"}   handleOpenURL {"url", "options"}
+//   An event name left out (absent) is left out of the record.
 //
 // Scripting surface (device settings, see platform::Device::setSettingForTesting):
 //   "attributionDeviceId"    text: the device id to report

@@ -32,7 +32,8 @@ void FacebookAppEvents::activateApp() {
   recordLocked("activateApp", {});
 }
 
-void FacebookAppEvents::logEvent(const platform::Value& event, const platform::Dictionary& parameters) {
+void FacebookAppEvents::logEvent(const platform::Value& event,
+                                 const platform::Dictionary& parameters) {
   std::lock_guard lock(mutex_);
   recordLocked("logEvent", {{"event", event}, {"parameters", parameters}});
 }

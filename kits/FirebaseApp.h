@@ -13,6 +13,7 @@
 //   "error" giving the reason when the call changed nothing:
 //     setCrashCollectionEnabled {"enabled"}   configure {"servicePropertyList"}
 //     logEvent {"event", "parameters"}
+//   An event name left out (absent) is left out of the record.
 //
 // Scripting surface:
 //   the file GoogleService-Info.plist in the main bundle (its presence starts the client);

@@ -91,7 +91,8 @@ void applyLookupAnswer(const platform::Value& answer) {
 
 bool isIpAddress(const std::string& text) {
   unsigned char address[sizeof(in6_addr)];
-  return inet_pton(AF_INET, text.c_str(), address) == 1 || inet_pton(AF_INET6, text.c_str(), address) == 1;
+  return inet_pton(AF_INET, text.c_str(), address) == 1 ||
+         inet_pton(AF_INET6, text.c_str(), address) == 1;
 }
 
 // The echo service's body when it answered with success and the body is an IPv4 or IPv6
@@ -101,7 +102,8 @@ std::optional<std::string> echoedText(const platform::HttpTransferOutcome& outco
   if (!outcome.answered || outcome.statusCode < 200 || outcome.statusCode > 299) {
     return std::nullopt;
   }
-  std::string text(trimmed(std::string_view(reinterpret_cast<const char*>(outcome.body.data()), outcome.body.size())));
+  const std::string body(outcome.body.begin(), outcome.body.end());
+  std::string text(trimmed(body));
   if (!isIpAddress(text)) return std::nullopt;
   return text;
 }

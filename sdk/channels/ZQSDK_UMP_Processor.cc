@@ -81,7 +81,8 @@ void ZQSDK_UMP_Processor::umpGatherConsentTask() {
 void ZQSDK_UMP_Processor::consentGatheringComplete() {
   const platform::Value config = ZQCache::getConfigInfo();
   kits::AttributionTracker& tracker = kits::AttributionTracker::shared();
-  ZQMissingSettingLog::report("The attribution tracker", config, {"AppsFlyerDevKey", "AppsFlyerAppID"});
+  ZQMissingSettingLog::report("The attribution tracker", config,
+                              {"AppsFlyerDevKey", "AppsFlyerAppID"});
   tracker.setDevKey(config["AppsFlyerDevKey"].textOr());
   tracker.setAppId(config["AppsFlyerAppID"].textOr());
   tracker.start([](const platform::Dictionary& /*answer*/,

@@ -32,16 +32,21 @@ std::string ZQLogFunctionName(std::string_view signature) {
   // Without one the text is a name already.
   const size_t close = head.rfind(')');
   const size_t open = close != std::string_view::npos ? openingOf(head, close, '(', ')') : close;
-  if (open == std::string_view::npos) return std::string(head) + (inBlock ? std::string(kBlockSuffix) : "");
+  if (open == std::string_view::npos) {
+    return std::string(head) + (inBlock ? std::string(kBlockSuffix) : "");
+  }
   head = head.substr(0, open);
   // Template arguments of an instantiation: "t<int>".
   if (head.ends_with('>') && !head.ends_with("operator>") && !head.ends_with("operator->")) {
     const size_t angle = openingOf(head, head.size() - 1, '<', '>');
     if (angle != std::string_view::npos && angle > 0) head = head.substr(0, angle);
   }
-  if (const size_t scope = head.rfind("::"); scope != std::string_view::npos) head = head.substr(scope + 2);
+  if (const size_t scope = head.rfind("::"); scope != std::string_view::npos) {
+    head = head.substr(scope + 2);
+  }
   // What is left before a blank is the return type ("static void").
-  if (const size_t blank = head.rfind(' '); blank != std::string_view::npos && !head.starts_with("operator")) {
+  const size_t blank = head.rfind(' ');
+  if (blank != std::string_view::npos && !head.starts_with("operator")) {
     head = head.substr(blank + 1);
   }
   std::string name(head);

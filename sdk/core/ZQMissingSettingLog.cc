@@ -20,25 +20,18 @@ Reported& reported() {
 
 }  // namespace
 
-bool ZQMissingSettingLog::report(std::string_view service, const platform::Value& config,
+void ZQMissingSettingLog::report(std::string_view service, const platform::Value& config,
                                  std::initializer_list<const char*> keys) {
   std::string missing;
   for (const char* key : keys) {
     if (!ZQSDK_Tool::isEmpty(config[key])) continue;
     missing += (missing.empty() ? "\"" : ", \"") + std::string(key) + "\"";
   }
-  if (missing.empty()) return false;
+  if (missing.empty()) return;
   {
     Reported& state = reported();
     std::lock_guard lock(state.mutex);
-    if (!state.services.emplace(service).second) return true;
+    if (!state.services.emplace(service).second) return;
   }
   platform::systemLog(std::string(service) + " stays off: the configuration has no " + missing);
-  return true;
-}
-
-void ZQMissingSettingLog::resetForTesting() {
-  Reported& state = reported();
-  std::lock_guard lock(state.mutex);
-  state.services.clear();
 }

@@ -15,10 +15,7 @@ class ZQMissingSettingLog {
   ZQMissingSettingLog() = delete;
 
   // Logs "<service> stays off: the configuration has no "k1", "k2"" naming those of `keys` that
-  // are empty in `config` (ZQSDK_Tool::isEmpty), the first time `service` lacks any; answers
-  // whether any is lacking.
-  static bool report(std::string_view service, const platform::Value& config,
+  // are empty in `config` (ZQSDK_Tool::isEmpty), the first time `service` lacks any.
+  static void report(std::string_view service, const platform::Value& config,
                      std::initializer_list<const char*> keys);
-  // Forgets which services were reported, as in a fresh process.
-  static void resetForTesting();
 };
