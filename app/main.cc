@@ -24,6 +24,13 @@ int main(int argc, char** argv) {
     case SarvendelCommandLine::Outcome::kRun:
       break;
   }
+  if (!line.gameScript.empty()) {
+    const std::string problem = SarvendelCommandLine::gameScriptProblem(line.gameScript);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "Sarvendel: %s\n", problem.c_str());
+      return 2;
+    }
+  }
   SarvendelConsole::keepStandardError();
   platform::Device::open(line.device);
   return ZQSDK_Entry::main(argc, argv);

@@ -32,6 +32,9 @@ void registerBridgeClasses() {
   runtime.registerClass(plugin);
   runtime.addClassOperation(plugin, "achievePlatFormIOSWithMethodName:andParams:",
                             [](const platform::Value& argument) {
+                              if (const platform::Data* bytes = argument.data()) {
+                                return ZQSDK_Unity_IOSPlugin::unreadableCall(*bytes, false);
+                              }
                               const NameAndParams call = unpack(argument);
                               ZQSDK_Unity_IOSPlugin::achievePlatFormIOSWithMethodName(call.name,
                                                                                      call.params);
@@ -39,6 +42,9 @@ void registerBridgeClasses() {
                             });
   runtime.addClassOperation(plugin, "callIOSFunCallbackMethod:andParam:",
                             [](const platform::Value& argument) {
+                              if (const platform::Data* bytes = argument.data()) {
+                                return ZQSDK_Unity_IOSPlugin::unreadableCall(*bytes, true);
+                              }
                               const NameAndParams call = unpack(argument);
                               return ZQSDK_Unity_IOSPlugin::callIOSFunCallbackMethod(call.name,
                                                                                     call.params);

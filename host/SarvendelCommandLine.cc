@@ -1,5 +1,8 @@
 #include "host/SarvendelCommandLine.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -38,6 +41,17 @@ SarvendelCommandLine SarvendelCommandLine::parse(int argc, const char* const* ar
     line.device = *home + "/.sarvendel/device";
   }
   return line;
+}
+
+std::string SarvendelCommandLine::gameScriptProblem(const std::string& path) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  // A folder opens but gives a read error.
+  const bool readable = file != nullptr && (std::fgetc(file) != EOF || !std::ferror(file));
+  const int error = errno;
+  if (file != nullptr) std::fclose(file);
+  if (readable) return "";
+  return "cannot read the game script " + path + ": " + std::strerror(error != 0 ? error : EIO);
 }
 
 std::string SarvendelCommandLine::usage() {

@@ -20,4 +20,8 @@ struct SarvendelCommandLine {
   // `home` is $HOME (nullopt when unset): the default device is <home>/.sarvendel/device.
   static SarvendelCommandLine parse(int argc, const char* const* argv, const std::optional<std::string>& home);
   static std::string usage();
+  // "" when the game script at `path` can be read; otherwise what is wrong, for the person
+  // ("cannot read the game script FILE: No such file or directory"). The app checks before the
+  // SDK starts, so that a mistyped path leaves the device untouched.
+  static std::string gameScriptProblem(const std::string& path);
 };

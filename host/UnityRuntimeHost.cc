@@ -15,6 +15,7 @@
 #include "platform/Runtime.h"
 #include "platform/SystemLog.h"
 #include "platform/UserNotificationCenter.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -40,7 +41,11 @@ std::string answerJson(const platform::Value& answer) {
 
 int callClassOperation(void*, const char* className, const char* selector, const char* argumentJson,
                        UnityTextSink answer, void* sink) {
-  const platform::Value argument = platform::json::parse(argumentJson);
+  // Text that is no UTF-8 cannot be JSON; the class gets its bytes and refuses the call itself.
+  const std::string_view text(argumentJson);
+  const platform::Value argument = platform::isValidUtf8(text)
+                                       ? platform::json::parse(text)
+                                       : platform::Value(platform::Data(text.begin(), text.end()));
   const std::string name = className, operation = selector;
   struct Outcome {
     bool found = false;

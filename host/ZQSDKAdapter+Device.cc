@@ -1,7 +1,6 @@
 // The device and permission operations of the adapter's table; most answer at once.
 
 #include <exception>
-#include <stdexcept>
 
 #include "host/ZQSDKAdapter.h"
 #include "host/ZQSDKAdapterFacade.h"
@@ -12,15 +11,6 @@ namespace {
 
 // The at-once answer of a yes/no question.
 const char* flagText(bool yes) { return yes ? "1" : "0"; }
-
-// A time stamp has an integer value only as a number or a text; none counts as 0.
-int64_t timeStamp(const platform::Value& time) {
-  if (time.isAbsent()) return 0;
-  if (!time.isNumber() && !time.isText()) {
-    throw std::invalid_argument("\"time\" has no integer value: " + time.describe());
-  }
-  return time.integerValue();
-}
 
 }  // namespace
 
@@ -61,7 +51,7 @@ void ZQSDKAdapter::f_isTimeStampOut(const platform::Value& params) {
   const ZQSDKAdapterParameters parameters(params);
   bool out = true;
   try {
-    out = facade()->IsTimeStampOut(timeStamp(parameters.value("time")));
+    out = facade()->IsTimeStampOut(parameters.int64Value("time"));
   } catch (const std::exception&) {
     out = true;
   }

@@ -9,6 +9,12 @@ std::string text(const platform::Value& value) {
   return value.isNumber() ? value.describe() : std::string();
 }
 
+// As text(), but none and other kinds stay absent, for facade operations that carry absence on.
+platform::Value textOrAbsent(const platform::Value& value) {
+  if (value.isText()) return value;
+  return value.isNumber() ? platform::Value(value.describe()) : platform::Value();
+}
+
 platform::Dictionary dictionary(const platform::Value& value) {
   const platform::Dictionary* dictionary = value.dictionary();
   return dictionary != nullptr ? *dictionary : platform::Dictionary();
@@ -93,11 +99,11 @@ bool ZQSDKAdapterFacade::gameAdCashReport(const platform::Dictionary& report) {
 
 void ZQSDKAdapterFacade::eventReportWithChannel(int64_t channel, const platform::Value& eventKey,
                                                 const platform::Value& info) {
-  sdk().eventReportWithChannel(channel, text(eventKey), info);
+  sdk().eventReportWithChannel(channel, textOrAbsent(eventKey), info);
 }
 
 void ZQSDKAdapterFacade::FaceBookPurchaseReport(double price, const platform::Value& currency) {
-  sdk().FaceBookPurchaseReport(price, text(currency));
+  sdk().FaceBookPurchaseReport(price, textOrAbsent(currency));
 }
 
 platform::Value ZQSDKAdapterFacade::getAppsFlyerID() { return sdk().getAppsFlyerID(); }

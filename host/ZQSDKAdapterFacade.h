@@ -4,7 +4,8 @@
 // reaches this boundary unchanged; the base class forwards each call to ZQPublicSDK (instance
 // operations on its singleton, class operations on the class) and converts only there: where
 // the facade takes a text, a text passes as it is, a number as its decimal text, anything else
-// (none included) as ""; where it takes a dictionary, anything else passes as {}.
+// (none included) as "", or as absent where the facade takes a value that may be missing (event
+// key, currency); where it takes a dictionary, anything else passes as {}.
 //
 // Contract: every member forwards at once on the calling thread and returns the facade's answer;
 // handlers are called wherever the SDK's components call them. Tests subclass it to watch the

@@ -12,14 +12,27 @@ platform::Value ZQSDKAdapterParameters::value(std::string_view key) const {
   return ZQSDK_Template_Tool::getValueFromDicWithDic(params_, key);
 }
 
+platform::Value ZQSDKAdapterParameters::numeric(std::string_view key) const {
+  platform::Value found = value(key);
+  if (!found.isAbsent() && !found.isNumber() && !found.isText()) {
+    throw std::invalid_argument("\"" + std::string(key) +
+                                "\" has no number value: " + found.describe());
+  }
+  return found;
+}
+
 int64_t ZQSDKAdapterParameters::intValue(std::string_view key) const {
-  const int64_t wide = value(key).integerValue();
+  const int64_t wide = numeric(key).integerValue();
   return std::clamp<int64_t>(wide, std::numeric_limits<int32_t>::min(),
                              std::numeric_limits<int32_t>::max());
 }
 
+int64_t ZQSDKAdapterParameters::int64Value(std::string_view key) const {
+  return numeric(key).integerValue();
+}
+
 double ZQSDKAdapterParameters::doubleValue(std::string_view key) const {
-  return value(key).doubleValue();
+  return numeric(key).doubleValue();
 }
 
 platform::Value ZQSDKAdapterParameters::json(std::string_view key) const {

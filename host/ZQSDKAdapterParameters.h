@@ -16,9 +16,13 @@ class ZQSDKAdapterParameters {
   // The value unchanged, none included.
   platform::Value value(std::string_view key) const;
   // The value's 32-bit integer value, from text or numbers alike (none gives 0; values beyond the
-  // 32-bit range clamp), widened for the facade.
+  // 32-bit range clamp), widened for the facade. Throws std::invalid_argument for a value that
+  // has no number in it (null, a dictionary, an array, data ...), so the operation goes no
+  // further.
   int64_t intValue(std::string_view key) const;
-  // The value's double value, from text or numbers alike (none gives 0).
+  // The value's signed 64-bit integer value, unclamped; throws as intValue.
+  int64_t int64Value(std::string_view key) const;
+  // The value's double value, from text or numbers alike (none gives 0); throws as intValue.
   double doubleValue(std::string_view key) const;
   // The object the JSON text holds; an empty dictionary for empty or invalid text.
   platform::Value json(std::string_view key) const;
@@ -30,5 +34,8 @@ class ZQSDKAdapterParameters {
   void answerAtOnce(const platform::Value& answer) const;
 
  private:
+  // The value under `key` when it has a number in it; throws otherwise.
+  platform::Value numeric(std::string_view key) const;
+
   const platform::Value params_;
 };

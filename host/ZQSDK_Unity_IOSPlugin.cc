@@ -28,6 +28,13 @@ void ZQSDK_Unity_IOSPlugin::achievePlatFormIOSWithMethodName(std::string_view me
   }
 }
 
+platform::Value ZQSDK_Unity_IOSPlugin::unreadableCall(const platform::Data& bytes, bool atOnce) {
+  platform::systemLog("ZQSDK_IOSPlugin: a game call that is not UTF-8 text cannot be read: " +
+                      platform::Value(bytes).describe());
+  platform::systemLog("ZQSDK_IOSPlugin Fail");
+  return atOnce ? platform::Value("") : platform::Value();
+}
+
 platform::Value ZQSDK_Unity_IOSPlugin::callIOSFunCallbackMethod(std::string_view methodName,
                                                                 const platform::Value& param) {
   platform::Value params = param;

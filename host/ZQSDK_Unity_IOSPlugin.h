@@ -11,7 +11,9 @@
 // - The at-once entry hands the operation a copy of the parameters with "UserDefault_Key" set to
 //   the name, clears the user-defaults entry under the name to "" first, and returns what the
 //   operation stored there. Parameters that are no dictionary (none) are passed on as they are.
-// Thread-safety: both entries run on the caller's thread and never change threads.
+// - A call whose text the host could not read (no UTF-8) reaches unreadableCall() with its bytes:
+//   it is logged and answered as an operation the adapter does not answer.
+// Thread-safety: the entries run on the caller's thread and never change threads.
 
 #include <string_view>
 
@@ -31,4 +33,7 @@ class ZQSDK_Unity_IOSPlugin {
   // an empty name.
   static platform::Value callIOSFunCallbackMethod(std::string_view methodName,
                                                   const platform::Value& param);
+  // Logs the call and "ZQSDK_IOSPlugin Fail"; the answer of the at-once entry ("") when
+  // `atOnce`, else none.
+  static platform::Value unreadableCall(const platform::Data& bytes, bool atOnce);
 };

@@ -79,7 +79,7 @@ void AttributionTracker::start(Completion completion) {
   finish("start", {{"appId", appId_}, {"debug", debug_}}, error, std::move(completion));
 }
 
-void AttributionTracker::logEvent(const std::string& event, const platform::Dictionary& values,
+void AttributionTracker::logEvent(const platform::Value& event, const platform::Dictionary& values,
                                   Completion completion) {
   std::lock_guard lock(mutex_);
   std::optional<KitError> error;

@@ -16,6 +16,7 @@
 //   their "error". The developer key is a secret: records show only whether one is set.
 //     setDevKey {"devKey": "<hidden>" or ""}   setAppId {"appId"}   setDebug {"enabled"}
 //     start {"appId", "debug"}   logEvent {"event", "values"}   handleOpenURL {"url", "options"}
+//   An event name left out (absent) is left out of the record.
 //
 // Scripting surface (device settings, see platform::Device::setSettingForTesting):
 //   "attributionDeviceId"    text: the device id to report
@@ -51,7 +52,7 @@ class AttributionTracker {
   // Verbose output of the tracker itself; recorded, no other effect here.
   void setDebug(bool enabled);
   void start(Completion completion = {});
-  void logEvent(const std::string& event, const platform::Dictionary& values,
+  void logEvent(const platform::Value& event, const platform::Dictionary& values,
                 Completion completion = {});
   void handleOpenURL(const platform::Url& url, const platform::Dictionary& options = {});
   std::string deviceId() const;

@@ -32,12 +32,13 @@ void FacebookAppEvents::activateApp() {
   recordLocked("activateApp", {});
 }
 
-void FacebookAppEvents::logEvent(const std::string& event, const platform::Dictionary& parameters) {
+void FacebookAppEvents::logEvent(const platform::Value& event,
+                                 const platform::Dictionary& parameters) {
   std::lock_guard lock(mutex_);
   recordLocked("logEvent", {{"event", event}, {"parameters", parameters}});
 }
 
-void FacebookAppEvents::logPurchase(double amount, const std::string& currency,
+void FacebookAppEvents::logPurchase(double amount, const platform::Value& currency,
                                     const platform::Dictionary& parameters) {
   std::lock_guard lock(mutex_);
   recordLocked("logPurchase",

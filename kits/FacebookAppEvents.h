@@ -6,6 +6,7 @@
 // - Every call is recorded under kFacebookKitName, with "userID" when one is set:
 //     setUserID {"userID"}   activateApp {}   logEvent {"event", "parameters"}
 //     logPurchase {"amount", "currency", "parameters"}
+//   An event name or currency left out (absent) is left out of the record.
 // - No call fails: the kit queues and sends events on its own.
 // Thread-safety: every member may be called from any thread.
 
@@ -26,8 +27,8 @@ class FacebookAppEvents {
   std::string userID() const;
 
   void activateApp();
-  void logEvent(const std::string& event, const platform::Dictionary& parameters = {});
-  void logPurchase(double amount, const std::string& currency,
+  void logEvent(const platform::Value& event, const platform::Dictionary& parameters = {});
+  void logPurchase(double amount, const platform::Value& currency,
                    const platform::Dictionary& parameters = {});
 
   // Back to the state of a fresh process (no user id). Records stay.

@@ -50,7 +50,7 @@ void FirebaseApp::configure() {
   recorder_.record("configure", {{"servicePropertyList", *path}});
 }
 
-void FirebaseApp::logEvent(const std::string& event, const platform::Dictionary& parameters) {
+void FirebaseApp::logEvent(const platform::Value& event, const platform::Dictionary& parameters) {
   std::lock_guard lock(mutex_);
   platform::Dictionary arguments{{"event", event}, {"parameters", parameters}};
   if (!configured_) {

@@ -13,6 +13,7 @@
 //   "error" giving the reason when the call changed nothing:
 //     setCrashCollectionEnabled {"enabled"}   configure {"servicePropertyList"}
 //     logEvent {"event", "parameters"}
+//   An event name left out (absent) is left out of the record.
 //
 // Scripting surface:
 //   the file GoogleService-Info.plist in the main bundle (its presence starts the client);
@@ -38,7 +39,7 @@ class FirebaseApp {
 
   void setCrashCollectionEnabled(bool enabled);
   void configure();
-  void logEvent(const std::string& event, const platform::Dictionary& parameters);
+  void logEvent(const platform::Value& event, const platform::Dictionary& parameters);
 
   bool isCrashCollectionEnabled() const;
   bool isConfigured() const;

@@ -1,6 +1,7 @@
 #include "platform/UserNotificationCenterStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -248,7 +249,9 @@ void UserNotificationCenterStore::setPresentationOptions(const std::string& iden
   std::lock_guard lock(storeMutex());
   std::vector<Delivered> delivered = readDelivered();
   for (Delivered& each : delivered) {
-    if (each.notification.request.identifier == identifier && each.notification.date == date) {
+    // The file keeps dates in whole seconds.
+    if (each.notification.request.identifier == identifier &&
+        std::floor(each.notification.date.secondsSince1970) == std::floor(date.secondsSince1970)) {
       each.presentationOptions = options;
       writeDelivered(delivered);
       return;

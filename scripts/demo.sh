@@ -164,6 +164,11 @@ echo "== the pay server's orders"
 sim_request GET /_sim/orders |
   grep -o '"order_id":"[^"]*"\|"verify_count":[0-9]*\|"verified":[a-z0-9]*' |
   paste -d' ' - - - | sed 's/^/  /'
+echo
+echo "== the trace server's game steps"
+sim_request GET "/_sim/traces?path=/api/game_trace/step_report" |
+  grep -o '"area_id":"[^"]*"\|"step_id":"[^"]*"' |
+  paste -d' ' - - | sed 's/^/  /'
 stop_simulator
 sim_pid=""
 echo

@@ -1,5 +1,6 @@
 #include "sdk/account/ZQDeviceBiz.h"
 
+#include <arpa/inet.h>
 #include <sys/statvfs.h>
 
 #include <atomic>
@@ -20,7 +21,6 @@
 #include "platform/MainLoop.h"
 #include "platform/Telephony.h"
 #include "platform/UserNotificationCenter.h"
-#include "platform/Utf8.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQKeychain.h"
@@ -89,14 +89,23 @@ void applyLookupAnswer(const platform::Value& answer) {
   ZQAnalyticsBiz::activeReport();
 }
 
-// The echo service's body when it answered with success in UTF-8 text.
+bool isIpAddress(const std::string& text) {
+  unsigned char address[sizeof(in6_addr)];
+  return inet_pton(AF_INET, text.c_str(), address) == 1 ||
+         inet_pton(AF_INET6, text.c_str(), address) == 1;
+}
+
+// The echo service's body when it answered with success and the body is an IPv4 or IPv6
+// address: anything else (a portal's page, an error text) would become the address of every
+// later request.
 std::optional<std::string> echoedText(const platform::HttpTransferOutcome& outcome) {
   if (!outcome.answered || outcome.statusCode < 200 || outcome.statusCode > 299) {
     return std::nullopt;
   }
-  std::string text(outcome.body.begin(), outcome.body.end());
-  if (!platform::isValidUtf8(text)) return std::nullopt;
-  return std::string(trimmed(text));
+  const std::string body(outcome.body.begin(), outcome.body.end());
+  std::string text(trimmed(body));
+  if (!isIpAddress(text)) return std::nullopt;
+  return text;
 }
 
 // Asks the echo service for the address when the tools server could not tell it.

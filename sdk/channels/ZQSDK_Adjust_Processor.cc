@@ -6,7 +6,7 @@ void ZQSDK_Adjust_Processor::eventReport_purchaseEvent(const std::string&,
                                                        const platform::Dictionary&, const SucBlock&,
                                                        const FailBlock&) {}
 
-void ZQSDK_Adjust_Processor::eventReport_customEvent(const std::string&, const platform::Value&,
+void ZQSDK_Adjust_Processor::eventReport_customEvent(const platform::Value&, const platform::Value&,
                                                      const SucBlock&, const FailBlock&) {}
 
 std::string ZQSDK_Adjust_Processor::getAdid() { return ""; }

@@ -20,7 +20,7 @@ class ZQSDK_Adjust_Processor {
   static void eventReport_purchaseEvent(const std::string& eventKey,
                                         const platform::Dictionary& eventInfo,
                                         const SucBlock& sucBlock, const FailBlock& failBlock);
-  static void eventReport_customEvent(const std::string& event, const platform::Value& info,
+  static void eventReport_customEvent(const platform::Value& event, const platform::Value& info,
                                       const SucBlock& sucBlock, const FailBlock& failBlock);
   // The service's device id: "" as there is no service.
   static std::string getAdid();

@@ -57,7 +57,7 @@ void ZQSDK_Firebase_Processor::initFirebaseSDK(const SucBlock& sucBlock,
   succeed(sucBlock, "初始化成功");
 }
 
-void ZQSDK_Firebase_Processor::eventReport_customEvent(const std::string& event,
+void ZQSDK_Firebase_Processor::eventReport_customEvent(const platform::Value& event,
                                                        const platform::Value& info_dic,
                                                        const SucBlock& sucBlock,
                                                        const FailBlock& failBlock) {

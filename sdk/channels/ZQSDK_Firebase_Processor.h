@@ -31,7 +31,7 @@ class ZQSDK_Firebase_Processor {
   ZQSDK_Firebase_Processor() = delete;
 
   static void initFirebaseSDK(const SucBlock& sucBlock, const FailBlock& failBlock);
-  static void eventReport_customEvent(const std::string& event, const platform::Value& info_dic,
+  static void eventReport_customEvent(const platform::Value& event, const platform::Value& info_dic,
                                       const SucBlock& sucBlock, const FailBlock& failBlock);
 
   static bool firebaseInitStatus();

@@ -12,6 +12,7 @@
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
+#include "sdk/core/ZQMissingSettingLog.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/core/ZQSDK_Tool_GCD.h"
@@ -80,6 +81,8 @@ void ZQSDK_UMP_Processor::umpGatherConsentTask() {
 void ZQSDK_UMP_Processor::consentGatheringComplete() {
   const platform::Value config = ZQCache::getConfigInfo();
   kits::AttributionTracker& tracker = kits::AttributionTracker::shared();
+  ZQMissingSettingLog::report("The attribution tracker", config,
+                              {"AppsFlyerDevKey", "AppsFlyerAppID"});
   tracker.setDevKey(config["AppsFlyerDevKey"].textOr());
   tracker.setAppId(config["AppsFlyerAppID"].textOr());
   tracker.start([](const platform::Dictionary& /*answer*/,

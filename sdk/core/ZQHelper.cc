@@ -13,6 +13,7 @@
 #include "platform/TabBarController.h"
 #include "platform/Window.h"
 #include "sdk/core/ZQLogFiles.h"
+#include "sdk/core/ZQLogFunctionName.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool_File.h"
 
@@ -57,7 +58,8 @@ void ZQHelper::log(const std::string& message, int line, const char* func) {
   if (!ZQSDKInfoModel::singleton().canlog()) return;
   const std::string text = platform::format(
       "\nZQPublicSDK %@ %s row.%d: %@\n",
-      logTimeFormatter().format(platform::Clock::current().now()), func ? func : "", line, message);
+      logTimeFormatter().format(platform::Clock::current().now()),
+      ZQLogFunctionName(func ? func : ""), line, message);
   // One write per line, so that the lines of different threads do not mix.
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);

@@ -28,6 +28,8 @@ class ZQHelper {
   // The instance exists for the process; no operation needs it.
   static ZQHelper& singleton();
 
+  // `func` is the caller's name or its full signature (ZQ_LOG passes __PRETTY_FUNCTION__); the
+  // line shows the name ZQLogFunctionName() makes of it.
   static void log(const std::string& message, int line, const char* func);
   static void logFileSetup();
   // Local Unix time in whole seconds (fraction dropped).
@@ -43,4 +45,4 @@ class ZQHelper {
   ZQHelper() = default;
 };
 
-#define ZQ_LOG(message) ZQHelper::log((message), __LINE__, __func__)
+#define ZQ_LOG(message) ZQHelper::log((message), __LINE__, __PRETTY_FUNCTION__)

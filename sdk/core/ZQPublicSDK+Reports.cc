@@ -4,12 +4,12 @@
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 
-void ZQPublicSDK::eventReportWithChannel(int64_t channel, const std::string& eventKey,
+void ZQPublicSDK::eventReportWithChannel(int64_t channel, const platform::Value& eventKey,
                                          const platform::Value& info) {
   analyticBiz()->eventReportWithChannel(channel, eventKey, info);
 }
 
-void ZQPublicSDK::FaceBookPurchaseReport(double price, const std::string& currency) {
+void ZQPublicSDK::FaceBookPurchaseReport(double price, const platform::Value& currency) {
   analyticBiz()->FaceBookPurchaseReport(price, currency);
 }
 

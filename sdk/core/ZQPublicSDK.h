@@ -130,9 +130,9 @@ class ZQPublicSDK {
   void application(platform::Application& application, const platform::Dictionary& options);
 
   // Reports.
-  void eventReportWithChannel(int64_t channel, const std::string& eventKey,
+  void eventReportWithChannel(int64_t channel, const platform::Value& eventKey,
                               const platform::Value& info);
-  void FaceBookPurchaseReport(double price, const std::string& currency);
+  void FaceBookPurchaseReport(double price, const platform::Value& currency);
   bool gameStepReport(const platform::Value& report);
   bool gameErrReport(const platform::Value& report);
   bool gameAdCashReport(const platform::Value& report);

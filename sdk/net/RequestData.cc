@@ -115,9 +115,10 @@ Value RequestData::getPostDic(const Value& dic) {
   Dictionary params = *given;
   const RequestCredentials::Pair app = RequestCredentials::app();
   setOrRemove(params, "app_id", app.appId);
+  // An empty address is still the address the shared state holds.
   const std::string ip = ZQDeviceBiz::getDeviceIP(false);
-  setOrRemove(params, "ip", ip.empty() ? Value() : Value(ip));
-  setOrRemove(params, "report_ip", ip.empty() ? Value() : Value(ip));
+  setOrRemove(params, "ip", ip);
+  setOrRemove(params, "report_ip", ip);
   params.set("timestamp", ZQHelper::getServerTime());
   setOrRemove(params, "token", ZQCache::getToken());
   return signedCopy(params, app.secret);

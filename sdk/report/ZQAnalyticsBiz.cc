@@ -18,6 +18,7 @@
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
+#include "sdk/core/ZQMissingSettingLog.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/NSString_ZQExtension.h"
 #include "sdk/net/RequestData.h"
@@ -246,12 +247,14 @@ void ZQAnalyticsBiz::didFinishLaunching(const platform::Notification&) {
 
 void ZQAnalyticsBiz::application(platform::Application&, const Dictionary&) {
   kits::AnalyticsTracker& tracker = kits::AnalyticsTracker::shared();
+  ZQMissingSettingLog::report("The analytics tracker", ZQCache::getConfigInfo(),
+                              {kTrackerAppIdKey, kTrackerServerUrlKey});
   tracker.start(config(kTrackerAppIdKey).textOr(), config(kTrackerServerUrlKey).textOr(),
                 {.debugMode = kTrackerDebugMode});
   tracker.identify(ZQDeviceBiz::getDeviceInfo()["uuid"].textOr());
 }
 
-void ZQAnalyticsBiz::eventReportWithChannel(int64_t channel, const std::string& eventKey,
+void ZQAnalyticsBiz::eventReportWithChannel(int64_t channel, const Value& eventKey,
                                             const Value& info) {
   ZQ_LOG(platform::format("channel:%d eventKey:%@ info:%@", channel, eventKey,
                           NSString_ZQExtension::dicToJson(info)));
@@ -291,7 +294,7 @@ void ZQAnalyticsBiz::eventReportWithChannel(int64_t channel, const std::string& 
   SDKAnalyticsReport(kStepEventHandedOut, info);
 }
 
-void ZQAnalyticsBiz::FaceBookPurchaseReport(double amount, const std::string& currency) {
+void ZQAnalyticsBiz::FaceBookPurchaseReport(double amount, const Value& currency) {
   kits::FacebookAppEvents::shared().logPurchase(amount, currency);
 }
 

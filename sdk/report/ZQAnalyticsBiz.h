@@ -46,9 +46,9 @@ class ZQAnalyticsBiz {
   void didFinishLaunching(const platform::Notification& notification);
   // The launch hook: starts the analytics tracker and identifies the device to it.
   void application(platform::Application& application, const platform::Dictionary& options);
-  void eventReportWithChannel(int64_t channel, const std::string& eventKey,
+  void eventReportWithChannel(int64_t channel, const platform::Value& eventKey,
                               const platform::Value& info);
-  void FaceBookPurchaseReport(double amount, const std::string& currency);
+  void FaceBookPurchaseReport(double amount, const platform::Value& currency);
   std::string getAppsFlyerID();
   // Hands an opened URL to the attribution tracker; always true.
   bool handleURL(const platform::Url& url, platform::Application& application,

@@ -229,6 +229,29 @@ TEST_F(ZQDeviceBizLookupTest, OnlyAnEchoLongerThanSevenCharactersReplacesTheAddr
   }
 }
 
+TEST_F(ZQDeviceBizLookupTest, OnlyAnEchoedIpAddressReplacesTheAddress) {
+  const struct {
+    std::string body;
+    const char* address;
+  } cases[] = {
+      {"2001:db8:85a3::8a2e:370:7334\r\n", "2001:db8:85a3::8a2e:370:7334"},
+      {"203.0.113.250", "203.0.113.250"},
+      {"<html><body>Sign in to the hotel Wi-Fi</body></html>", "192.0.2.1"},
+      {"your address is 203.0.113.250", "192.0.2.1"},
+      {"203.0.113.250.1", "192.0.2.1"},
+      {"999.0.113.250", "192.0.2.1"},
+      {std::string(1500000, '7'), "192.0.2.1"},
+  };
+  answerLookup({200, R"({"code":401})"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 60));
+    state().setLocalIP("192.0.2.1");
+    answerEcho({200, c.body, "text/plain"});
+    lookUp();
+    EXPECT_EQ(state().localIP(), c.address);
+  }
+}
+
 TEST_F(ZQDeviceBizLookupTest, AnUnreachableEchoServiceKeepsTheAddress) {
   useConfig(LocalHttpServer::refusingUrl("/echo"));  // before anything reads the configuration
   answerLookup({200, R"({"code":500})"});

@@ -1,4 +1,5 @@
 #include "sdk/core/ZQHelper.h"
+#include "sdk/core/ZQLogFunctionName.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -125,6 +126,53 @@ TEST_F(ZQHelperLogTest, LineIsPrintedExactlyWhileLoggingIsOn) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nZQPublicSDK 07:30.123 logFromHere row." + std::to_string(line) +
                 ": 登录 %@ 100% done\n");
+}
+
+// A completion handed on, as the SDK's requests call theirs.
+struct LoggingRequest {
+  static void send(const std::function<void(bool)>& completion) { completion(true); }
+  static int start() {
+    int line = 0;
+    send([&line](bool) {
+      auto inner = [&line] {
+        line = __LINE__ + 1;
+        ZQ_LOG("answered");
+      };
+      inner();
+    });
+    return line;
+  }
+};
+
+TEST_F(ZQHelperLogTest, InsideACallbackTheLineNamesTheEnclosingFunction) {
+  ScopedCanlog canlog(true);
+  testing::internal::CaptureStdout();
+  const int line = LoggingRequest::start();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\nZQPublicSDK 07:30.123 start_block_invoke row." + std::to_string(line) + ": answered\n");
+}
+
+TEST(ZQLogFunctionNameTest, NamesTheFunctionOfASignature) {
+  const struct {
+    const char* signature;
+    const char* name;
+  } cases[] = {
+      {"logFromHere", "logFromHere"},
+      {"-[ZQShareBiz init]", "-[ZQShareBiz init]"},
+      {"static void ZQHelper::logFileSetup()", "logFileSetup"},
+      {"static std::vector<std::__cxx11::basic_string<char> > A::m(int, std::function<void(bool)>)", "m"},
+      {"bool A::operator==(const A&) const", "operator=="},
+      {"void ZQPay::operator()(int)", "operator()"},
+      {"ZQLoginBiz::ZQLoginBiz()", "ZQLoginBiz"},
+      {"void t(T) [with T = std::function<void()>]", "t"},
+      {"void run(F) [with F = main()::<lambda()>]", "run"},
+      {"{anonymous}::anon(int)::<lambda()>", "anon_block_invoke"},
+      {"A::m(int, std::function<void(bool)>)::<lambda(bool)>::<lambda()>", "m_block_invoke"},
+      {"t<int>(int)::<lambda()>", "t_block_invoke"},
+      {"<lambda()>", "_block_invoke"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ZQLogFunctionName(c.signature), c.name) << c.signature;
 }
 
 TEST_F(ZQHelperLogTest, NothingIsPrintedWhileLoggingIsOff) {

@@ -140,6 +140,10 @@ TEST(SarvendelAppTest, DemoLaunchesAgainstThePublisherSimulator) {
   }
   const Value account = platform::json::parse((*firstOfType(messages, 1003))["result"].textOr());
   EXPECT_FALSE(account["user_id"].textOr().empty());
+  const platform::Array steps = sim.traces("/api/game_trace/step_report");
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0]["params"]["area_id"], Value("1"));
+  EXPECT_EQ(steps[0]["params"]["step_id"], Value("tutorial_done"));
 
   app.setDeviceSetting("webPageScript", platform::Array{platform::Dictionary{
                                             {"name", "nativeProcess"}, {"body", "{\"command\":\"closeWindow\"}"}}});

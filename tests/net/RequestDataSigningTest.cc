@@ -47,13 +47,16 @@ TEST_F(RequestDataTest, KeysSortNaturallyAndValuesBecomeTextByKind) {
   EXPECT_EQ(RequestData::getPostDic(given)["sign"], Value("f25373238834b09c40422cf050c31d39"));
 }
 
-TEST_F(RequestDataTest, AMissingValueRemovesItsKey) {
+TEST_F(RequestDataTest, AMissingValueRemovesItsKeyAndAnEmptyAddressIsSent) {
   ZQSDKInfoModel::singleton().setLocalIP("");
   switchToBundleWithConfig({{"app_secret", kTestAppSecret}, {"sign_prefix", kTestSignPrefix}});
   const Value signedParams =
       RequestData::getPostDic(Dictionary{{"app_id", "caller"}, {"ip", "caller"}, {"token", "t"}});
   ASSERT_TRUE(signedParams.isDictionary());
-  EXPECT_EQ(signedParams.dictionary()->keys(), (std::vector<std::string>{"timestamp", "sign"}));
+  EXPECT_EQ(signedParams.dictionary()->keys(),
+            (std::vector<std::string>{"ip", "report_ip", "timestamp", "sign"}));
+  EXPECT_EQ(signedParams["ip"], Value(""));
+  EXPECT_EQ(signedParams["report_ip"], Value(""));
 }
 
 TEST_F(RequestDataTest, ANonDictionaryGoesOutEmptyAndUnsigned) {

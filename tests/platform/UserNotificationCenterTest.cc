@@ -404,6 +404,20 @@ TEST_F(UserNotificationCenterTest, ATapReachesTheDelegateOnTheQueueAndTakesTheNo
   EXPECT_FALSE(center->simulateTap("tap-me"));
 }
 
+TEST_F(UserNotificationCenterTest, ThePresentationAnswerIsKeptForADeliveryBetweenWholeSeconds) {
+  authorize();
+  auto center = makeCenter();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  center->setDelegate(delegate);
+  clock_.advance(0.375);  // the real clock is rarely on a whole second
+
+  Answers::add(*center, request("between", 30));
+  clock_.advance(30);
+  ASSERT_TRUE(delegate->waitPresented());
+  Answers::pending(*center);  // the answer is stored on the centre's queue
+  EXPECT_EQ(center->presentationOptionsForTesting("between"), kBadgeSoundAlert);
+}
+
 TEST_F(UserNotificationCenterTest, ARemoteNotificationIsShownAndTappedWithAPushTrigger) {
   auto center = makeCenter();
   auto delegate = std::make_shared<RecordingDelegate>();

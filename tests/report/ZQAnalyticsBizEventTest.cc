@@ -194,6 +194,20 @@ TEST_F(EventFanOutTest, AnInfoThatIsNoDictionaryReachesTheServicesWithoutParamet
   EXPECT_EQ(steps[0]["extend"], Value("not a dictionary"));
 }
 
+TEST_F(EventFanOutTest, AnEventWithoutKeyIsLoggedAsNullAndReachesEveryServiceNameless) {
+  ZQSDKInfoModel::singleton().setCanlog(true);
+  StdoutCapture output;
+
+  analytics.eventReportWithChannel(7, Value(), Dictionary{{"level", 4}});
+
+  EXPECT_TRUE(output.contains("channel:7 eventKey:(null) info:{\"level\":4}")) << output.text();
+  for (const char* kit : {"facebook", "firebase", "attribution"}) {
+    const std::vector<Dictionary> events = kits::KitRecorder::read(kit, "logEvent");
+    ASSERT_EQ(events.size(), 1u) << kit;
+    EXPECT_FALSE(events[0].contains("event")) << kit;
+  }
+}
+
 TEST_F(EventFanOutTest, AnAttributionErrorIsLogged) {
   testDevice.device().setSettingForTesting(
       "attributionEventError", Dictionary{{"code", 41}, {"message", "event quota exceeded"}});
