@@ -76,41 +76,43 @@ class MinimalLoader {
     return instance;
   }
 
-  static constexpr UnityHostTable kHost = {
-      .context = nullptr,
-      .callClassOperation = [](void*, const char*, const char*, const char*, UnityTextSink answer, void* sink) {
-        answer(sink, "\"\"");
-        return 0;
-      },
-      .postDeviceEvent = [](void*, const char*, const char*, UnityTextSink, void*) { return 0; },
-      .createWindow = [](void*) {},
-      .showWindow = [](void*) {},
-      .log = [](void*, const char*) {},
-      .report = [](void*, const char* line) { std::fprintf(stderr, "%s\n", line); },
-      .finish =
-          [](void*, int code) {
-            MinimalLoader& self = loop();
-            std::lock_guard lock(self.mutex_);
-            self.done_ = true;
-            self.exitCode_ = code;
-            self.changed_.notify_all();
-          },
-      .scheduleFrame =
-          [](void*, double delaySeconds, UnityFrameFunction function, void* data, uint64_t ticket) {
-            MinimalLoader& self = loop();
-            const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                std::chrono::duration<double>(delaySeconds));
-            std::lock_guard lock(self.mutex_);
-            self.frames_.emplace(due, Frame{function, data, ticket});
-            self.changed_.notify_all();
-          },
-  };
+  static const UnityHostTable kHost;
 
   std::mutex mutex_;
   std::condition_variable changed_;
   std::multimap<Clock::time_point, Frame> frames_;  // guarded by mutex_
   bool done_ = false;                               // guarded by mutex_
   int exitCode_ = 0;                                // guarded by mutex_
+};
+
+inline const UnityHostTable MinimalLoader::kHost = {
+    .context = nullptr,
+    .callClassOperation = [](void*, const char*, const char*, const char*, UnityTextSink answer, void* sink) {
+      answer(sink, "\"\"");
+      return 0;
+    },
+    .postDeviceEvent = [](void*, const char*, const char*, UnityTextSink, void*) { return 0; },
+    .createWindow = [](void*) {},
+    .showWindow = [](void*) {},
+    .log = [](void*, const char*) {},
+    .report = [](void*, const char* line) { std::fprintf(stderr, "%s\n", line); },
+    .finish =
+        [](void*, int code) {
+          MinimalLoader& self = loop();
+          std::lock_guard lock(self.mutex_);
+          self.done_ = true;
+          self.exitCode_ = code;
+          self.changed_.notify_all();
+        },
+    .scheduleFrame =
+        [](void*, double delaySeconds, UnityFrameFunction function, void* data, uint64_t ticket) {
+          MinimalLoader& self = loop();
+          const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(delaySeconds));
+          std::lock_guard lock(self.mutex_);
+          self.frames_.emplace(due, Frame{function, data, ticket});
+          self.changed_.notify_all();
+        },
 };
 
 }  // namespace bench

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kCalls = 20000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

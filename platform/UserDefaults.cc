@@ -55,6 +55,11 @@ std::string fileNameFor(const std::string& bundleIdentifier) {
 struct StandardRegistry {
   std::mutex mutex;
   std::map<std::string, std::unique_ptr<UserDefaults>> byPath;  // guarded by mutex
+  // The last answer, for the device and main bundle it was for (devices and bundles are never
+  // freed, so an address names one for good): at-once calls ask several times per call.
+  const Device* lastDevice = nullptr;  // guarded by mutex
+  const Bundle* lastBundle = nullptr;  // guarded by mutex
+  UserDefaults* last = nullptr;        // guarded by mutex
 };
 
 StandardRegistry& standardRegistry() {
@@ -111,9 +116,16 @@ struct UserDefaults::Store : std::enable_shared_from_this<Store> {
 };
 
 UserDefaults& UserDefaults::standard() {
-  const std::string path = Device::current().preferencesPath() + "/" +
-                           fileNameFor(Bundle::main().bundleIdentifier());
+  const Device& device = Device::current();
+  const Bundle& bundle = Bundle::main();
   StandardRegistry& registry = standardRegistry();
+  {
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    if (registry.last != nullptr && registry.lastDevice == &device && registry.lastBundle == &bundle) {
+      return *registry.last;
+    }
+  }
+  const std::string path = device.preferencesPath() + "/" + fileNameFor(bundle.bundleIdentifier());
   static std::once_flag hooked;
   std::call_once(hooked, [] {
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -124,6 +136,9 @@ UserDefaults& UserDefaults::standard() {
   std::lock_guard<std::mutex> lock(registry.mutex);
   std::unique_ptr<UserDefaults>& slot = registry.byPath[path];
   if (!slot) slot = std::make_unique<UserDefaults>(path);
+  registry.lastDevice = &device;
+  registry.lastBundle = &bundle;
+  registry.last = slot.get();
   return *slot;
 }
 
