@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/Crypto.h"
+#include "platform/LaunchPhase.h"
 
 namespace platform {
 namespace {
@@ -85,6 +88,20 @@ void configure(Job& job) {
   }
 }
 
+bool isHttpAddress(const std::string& url) {
+  CURLU* handle = curl_url();
+  const bool parsed = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  char* scheme = nullptr;
+  bool http = false;
+  if (parsed && curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
+    const std::string_view text(scheme);
+    http = text == "http" || text == "https";
+    curl_free(scheme);
+  }
+  curl_url_cleanup(handle);
+  return http;
+}
+
 HttpTransferOutcome outcomeOf(Job& job, CURLcode result) {
   HttpTransferOutcome outcome;
   long status = 0;
@@ -117,6 +134,7 @@ struct HttpTransport::Worker {
   // OpenSSL's and libcurl's set-up take a millisecond or more: done here, they keep the first
   // caller (the launch's first request) from waiting for them.
   void run() {
+    LaunchPhase::waitUntilEnded();
     ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURLM* const created = curl_multi_init();
@@ -143,6 +161,14 @@ struct HttpTransport::Worker {
       jobs.swap(pending);
     }
     for (auto& job : jobs) {
+      // Checked here, not by the caller: libcurl opens on the worker (CurlLibrary.cc).
+      if (!isHttpAddress(job->transfer.url)) {
+        HttpTransferOutcome refused;
+        refused.transferError = CURLE_URL_MALFORMAT;
+        refused.errorText = "not an http or https address";
+        job->done(std::move(refused));
+        continue;
+      }
       job->easy = curl_easy_init();
       configure(*job);
       curl_multi_add_handle(multi, job->easy);
