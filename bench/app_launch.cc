@@ -4,7 +4,6 @@
 // transcript line; the app runs on one warm device (its first launch is left out).
 // Last line: the ratio of the medians, app / minimal loader.
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,11 +19,6 @@ constexpr int kRuns = 15;
 constexpr char kScript[] = "{\"callAtOnce\": \"f_getCurrentLanguage\", \"params\": {}}\n";
 constexpr char kAnswer[] = "at-once f_getCurrentLanguage ";
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,8 +26,7 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--minimal-loader") return bench::MinimalLoader::run(argc, argv);
 
   namespace fs = std::filesystem;
-  const std::string folder = (fs::temp_directory_path() / ("sarvendel-bench-" + std::to_string(::getpid()))).string();
-  fs::create_directories(folder);
+  const std::string folder = bench::makeBenchFolder();
   const std::string script = folder + "/script.jsonl";
   std::FILE* file = std::fopen(script.c_str(), "w");
   std::fputs(kScript, file);
@@ -60,7 +53,7 @@ int main(int argc, char** argv) {
     std::printf("launch to first at-once answer: unavailable (a launch failed)\n");
     return 1;
   }
-  const double appMs = median(appTimes) * 1000, loaderMs = median(loaderTimes) * 1000;
+  const double appMs = bench::median(appTimes) * 1000, loaderMs = bench::median(loaderTimes) * 1000;
   std::printf("app: %.2f ms, minimal loader: %.2f ms (medians of %d launches)\n", appMs, loaderMs, kRuns);
   std::printf("launch to first at-once answer: ratio %.2f (target <= 3)\n", appMs / loaderMs);
   return 0;

@@ -3,9 +3,6 @@
 // run again with --minimal-loader) on the same script of many at-once calls, in one run.
 // Last line: the ratio of the medians of the time per call, app / minimal loader.
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,19 +16,13 @@ namespace {
 constexpr int kCalls = 20000;
 constexpr int kRuns = 9;
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--minimal-loader") return bench::MinimalLoader::run(argc, argv);
 
   namespace fs = std::filesystem;
-  const std::string folder = (fs::temp_directory_path() / ("sarvendel-bench-" + std::to_string(::getpid()))).string();
-  fs::create_directories(folder);
+  const std::string folder = bench::makeBenchFolder();
   const std::string script = folder + "/script.jsonl", fifo = folder + "/transcript";
   bench::writeAtOnceScript(script, kCalls);
   const std::string app = SARVENDEL_APP_DIR "/Sarvendel";
@@ -53,7 +44,7 @@ int main(int argc, char** argv) {
     std::printf("at-once calls through the app: unavailable (a run failed)\n");
     return 1;
   }
-  const double appUs = median(appTimes) * 1e6, loaderUs = median(loaderTimes) * 1e6;
+  const double appUs = bench::median(appTimes) * 1e6, loaderUs = bench::median(loaderTimes) * 1e6;
   std::printf("app: %.2f us per call, minimal loader: %.2f us per call (medians of %d runs of %d calls)\n", appUs,
               loaderUs, kRuns, kCalls);
   std::printf("at-once calls through the app: ratio %.2f (target <= 3)\n", appUs / loaderUs);

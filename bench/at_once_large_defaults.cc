@@ -2,9 +2,6 @@
 // against the same calls on a clean device, in one run.
 // Last line: the ratio of the medians of the time per call, large entry / clean.
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,17 +17,11 @@ constexpr int kRuns = 5;
 constexpr size_t kEntryBytes = 4 << 20;
 constexpr char kPreferences[] = "/Library/Preferences/com.sarvendel.game.plist";
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
   namespace fs = std::filesystem;
-  const std::string folder = (fs::temp_directory_path() / ("sarvendel-bench-" + std::to_string(::getpid()))).string();
-  fs::create_directories(folder);
+  const std::string folder = bench::makeBenchFolder();
   const std::string script = folder + "/script.jsonl", fifo = folder + "/transcript";
   bench::writeAtOnceScript(script, kCalls);
   const std::string app = SARVENDEL_APP_DIR "/Sarvendel";
@@ -57,7 +48,7 @@ int main() {
     std::printf("at-once calls with a 4 MB entry: unavailable (a run failed)\n");
     return 1;
   }
-  const double cleanUs = median(cleanTimes) * 1e6, largeUs = median(largeTimes) * 1e6;
+  const double cleanUs = bench::median(cleanTimes) * 1e6, largeUs = bench::median(largeTimes) * 1e6;
   std::printf("4 MB entry: %.2f us per call, clean device: %.2f us per call (medians of %d runs of %d calls)\n",
               largeUs, cleanUs, kRuns, kCalls);
   std::printf("at-once calls with a 4 MB entry: ratio %.2f (target <= 3)\n", largeUs / cleanUs);
