@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -123,6 +124,25 @@ HttpTransferOutcome outcomeOf(Job& job, CURLcode result) {
   return outcome;
 }
 
+// The worker's set-up opens libcurl, which runs the constructors of its libraries, and sets up
+// OpenSSL: an exit meanwhile would tear those down under it. An exit waits for a set-up under
+// way and keeps a later one from starting.
+struct SetUp {
+  std::mutex mutex;
+  bool exiting = false;  // guarded by mutex
+};
+
+SetUp& theSetUp() {
+  static auto* const setUp = new SetUp();
+  return *setUp;
+}
+
+void endSetUpsAtExit() {
+  SetUp& setUp = theSetUp();
+  std::lock_guard lock(setUp.mutex);
+  setUp.exiting = true;
+}
+
 }  // namespace
 
 struct HttpTransport::Worker {
@@ -135,9 +155,15 @@ struct HttpTransport::Worker {
   // caller (the launch's first request) from waiting for them.
   void run() {
     LaunchPhase::waitUntilEnded();
-    ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* const created = curl_multi_init();
+    CURLM* created = nullptr;
+    {
+      SetUp& setUp = theSetUp();
+      std::lock_guard lock(setUp.mutex);
+      if (setUp.exiting) return;
+      ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
+      curl_global_init(CURL_GLOBAL_DEFAULT);
+      created = curl_multi_init();
+    }
     {
       std::lock_guard lock(mutex);
       multi = created;
@@ -196,6 +222,7 @@ HttpTransport& HttpTransport::shared() {
 }
 
 HttpTransport::HttpTransport() : worker_(new Worker) {
+  std::atexit(endSetUpsAtExit);
   std::thread([worker = worker_] { worker->run(); }).detach();
 }
 
