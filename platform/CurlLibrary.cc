@@ -17,6 +17,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__clang__)
+// curl.h makes an enum the last named parameter of the variadic functions, as libcurl's own
+// definitions have it; its values fit an int, so va_start after it is sound.
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
+
 namespace {
 
 [[noreturn]] void unavailable(const char* what) {
