@@ -9,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +31,19 @@ struct Launch {
 // Spawns `arguments` (arguments[0] the program) with "--transcript <fifo>" added, reads the
 // transcript up to the first line starting with `prefix` (the messages the SDK sends by itself
 // may come before it), and returns with the child still running; finish() ends the launch.
+inline double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A new folder of this process under the temporary folder; the caller removes it.
+inline std::string makeBenchFolder() {
+  namespace fs = std::filesystem;
+  const std::string folder = (fs::temp_directory_path() / ("sarvendel-bench-" + std::to_string(::getpid()))).string();
+  fs::create_directories(folder);
+  return folder;
+}
+
 inline Launch launchToLine(std::vector<std::string> arguments, const std::string& fifo, const std::string& prefix) {
   ::unlink(fifo.c_str());
   if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + fifo);

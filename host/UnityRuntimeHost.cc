@@ -153,6 +153,15 @@ void finish(void*, int exitCode) {
   std::_Exit(exitCode);
 }
 
+void scheduleFrame(void*, double delaySeconds, UnityFrameFunction frame, void* data, uint64_t ticket) {
+  platform::MainLoop& loop = platform::MainLoop::main();
+  if (delaySeconds > 0) {
+    loop.postDelayed(delaySeconds, [frame, data, ticket] { frame(data, ticket); });
+  } else {
+    loop.post([frame, data, ticket] { frame(data, ticket); });
+  }
+}
+
 }  // namespace
 
 const UnityHostTable* UnityRuntimeHost::table() {
@@ -165,6 +174,7 @@ const UnityHostTable* UnityRuntimeHost::table() {
       .log = log,
       .report = report,
       .finish = finish,
+      .scheduleFrame = scheduleFrame,
   };
   return &kTable;
 }

@@ -7,6 +7,7 @@
 // - Work runs on the main thread: a call from another thread waits until the main loop has run
 //   it (the main loop must be running); a call on the main thread runs at once.
 // - "terminate" quits the main loop, after which the application terminates in order.
+// - Frames are main-loop tasks, delayed ones on platform::Clock::current().
 // Thread-safety: the table's functions may be called from any thread.
 
 #include "runtime/UnityRuntimeInterface.h"

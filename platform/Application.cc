@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Device.h"
+#include "platform/LaunchPhase.h"
 #include "platform/MainLoop.h"
 #include "platform/NotificationCenter.h"
 #include "platform/RemoteNotificationLaunch.h"
@@ -63,9 +64,13 @@ std::shared_ptr<ApplicationDelegate> Application::delegate() const {
 int Application::run(std::shared_ptr<ApplicationDelegate> delegate) {
   MainLoop::main().bindToCurrentThread();
   setDelegate(std::move(delegate));
+  LaunchPhase::begin();
   launch(remoteNotificationLaunchOptions(Device::current()));
   activate();
+  // The launch ends with the first turn of the main loop: the tasks the launch queued.
+  MainLoop::main().post([] { LaunchPhase::end(); });
   MainLoop::main().run();
+  LaunchPhase::end();
   terminate();
   return 0;
 }

@@ -118,20 +118,6 @@ HttpResult judgeAnswer(const HttpClientConfiguration& configuration, HttpTransfe
   return result;
 }
 
-bool isHttpAddress(const std::string& url) {
-  CURLU* handle = curl_url();
-  const bool parsed = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
-  char* scheme = nullptr;
-  bool http = false;
-  if (parsed && curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
-    const std::string_view text(scheme);
-    http = text == "http" || text == "https";
-    curl_free(scheme);
-  }
-  curl_url_cleanup(handle);
-  return http;
-}
-
 void complete(const HttpClient::Completion& completion, HttpResult result) {
   MainLoop::main().post([completion, result = std::move(result)] {
     if (completion) completion(result);
@@ -155,10 +141,6 @@ void HttpClient::post(const std::string& url, const Dictionary& parameters,
 
 void HttpClient::send(bool isPost, const std::string& url, const Dictionary& parameters,
                       Completion completion) const {
-  if (!isHttpAddress(url)) {
-    complete(completion, transferFailed(CURLE_URL_MALFORMAT, "not an http or https address", url));
-    return;
-  }
   HttpTransfer transfer;
   const std::string form = formEncode(parameters);
   if (isPost) {

@@ -5,16 +5,19 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "platform/Crypto.h"
+#include "platform/LaunchPhase.h"
 #include "platform/UrlOrigin.h"
 
 namespace platform {
@@ -152,6 +155,20 @@ std::optional<std::variant<HttpTransfer, HttpTransferOutcome>> redirectOf(const 
   return next;
 }
 
+bool isHttpAddress(const std::string& url) {
+  CURLU* handle = curl_url();
+  const bool parsed = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+  char* scheme = nullptr;
+  bool http = false;
+  if (parsed && curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK) {
+    const std::string_view text(scheme);
+    http = text == "http" || text == "https";
+    curl_free(scheme);
+  }
+  curl_url_cleanup(handle);
+  return http;
+}
+
 HttpTransferOutcome outcomeOf(Job& job, CURLcode result) {
   HttpTransferOutcome outcome;
   long status = 0;
@@ -178,6 +195,25 @@ HttpTransferOutcome outcomeOf(Job& job, CURLcode result) {
   return outcome;
 }
 
+// The worker's set-up opens libcurl, which runs the constructors of its libraries, and sets up
+// OpenSSL: an exit meanwhile would tear those down under it. An exit waits for a set-up under
+// way and keeps a later one from starting.
+struct SetUp {
+  std::mutex mutex;
+  bool exiting = false;  // guarded by mutex
+};
+
+SetUp& theSetUp() {
+  static auto* const setUp = new SetUp();
+  return *setUp;
+}
+
+void endSetUpsAtExit() {
+  SetUp& setUp = theSetUp();
+  std::lock_guard lock(setUp.mutex);
+  setUp.exiting = true;
+}
+
 }  // namespace
 
 struct HttpTransport::Worker {
@@ -189,9 +225,16 @@ struct HttpTransport::Worker {
   // OpenSSL's and libcurl's set-up take a millisecond or more: done here, they keep the first
   // caller (the launch's first request) from waiting for them.
   void run() {
-    ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURLM* const created = curl_multi_init();
+    LaunchPhase::waitUntilEnded();
+    CURLM* created = nullptr;
+    {
+      SetUp& setUp = theSetUp();
+      std::lock_guard lock(setUp.mutex);
+      if (setUp.exiting) return;
+      ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
+      curl_global_init(CURL_GLOBAL_DEFAULT);
+      created = curl_multi_init();
+    }
     {
       std::lock_guard lock(mutex);
       multi = created;
@@ -215,6 +258,14 @@ struct HttpTransport::Worker {
       jobs.swap(pending);
     }
     for (auto& job : jobs) {
+      // Checked here, not by the caller: libcurl opens on the worker (CurlLibrary.cc).
+      if (!isHttpAddress(job->transfer.url)) {
+        HttpTransferOutcome refused;
+        refused.transferError = CURLE_URL_MALFORMAT;
+        refused.errorText = "not an http or https address";
+        job->done(std::move(refused));
+        continue;
+      }
       job->easy = curl_easy_init();
       configure(*job);
       curl_multi_add_handle(multi, job->easy);
@@ -268,6 +319,7 @@ HttpTransport& HttpTransport::shared() {
 }
 
 HttpTransport::HttpTransport() : worker_(new Worker) {
+  std::atexit(endSetUpsAtExit);
   std::thread([worker = worker_] { worker->run(); }).detach();
 }
 

@@ -6,7 +6,9 @@
 // Contract: start() queues a transfer and returns at once; `done` runs exactly once, on the
 // worker thread, when the transfer has ended (answered or failed). Certificates of https
 // servers are always verified; `extraCaFile` adds trust anchors for that one transfer, whose
-// connection is then neither taken from nor left to the connection pool.
+// connection is then neither taken from nor left to the connection pool. A URL that is no http
+// or https address is refused without a transfer: not answered, CURLE_URL_MALFORMAT, "not an
+// http or https address".
 // - Answers may come compressed with gzip or deflate only. An answer whose body, decompressed,
 //   would pass `maxBodyBytes` fails as a transfer (CURLE_FILESIZE_EXCEEDED), and no more of it
 //   is kept.

@@ -248,13 +248,19 @@ void TaskScheduler::enqueue(Ready ready) {
 }
 
 void TaskScheduler::promoteDueLocked() {
+  // One reading per clock and pass, not one per entry: this runs before every task.
+  const Clock* readClock = nullptr;
+  double now = 0;
   for (auto it = delayed_.begin(); it != delayed_.end();) {
     Delayed& entry = it->second;
     if (entry.manual) {
       ++it;
       continue;
     }
-    const double now = entry.clock->now();
+    if (entry.clock != readClock) {
+      readClock = entry.clock;
+      now = readClock->now();
+    }
     if (it->first.deadline > now) {
       ++it;
       continue;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -32,11 +33,16 @@ bool isHexText(const std::string& text) {
   return true;
 }
 
-// A finite, non-negative number of seconds.
+// The longest wait or time-out: half the steady clock's range (about 146 years), so that the
+// clock's reading plus the wait still fits in it.
+const double kLongestSeconds =
+    std::chrono::duration<double>(std::chrono::steady_clock::duration::max()).count() / 2;
+
+// A non-negative number of seconds up to kLongestSeconds.
 bool readSeconds(const JsonValue& value, double& seconds) {
   if (!value.isNumber()) return false;
   seconds = std::strtod(value.text().c_str(), nullptr);
-  return std::isfinite(seconds) && seconds >= 0;
+  return seconds >= 0 && seconds <= kLongestSeconds;
 }
 
 bool readType(const JsonValue& value, int64_t& type) {

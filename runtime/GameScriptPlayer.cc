@@ -27,52 +27,117 @@ GameScriptPlayer::GameScriptPlayer(GameScript script, const UnityHostTable* host
       transcript_(transcript),
       ended_(std::move(ended)) {}
 
-GameScriptPlayer::~GameScriptPlayer() { stop(); }
-
 void GameScriptPlayer::start() {
-  if (stopping_ || thread_.joinable()) return;
-  thread_ = std::thread([this] { play(); });
+  if (state_ != State::kNotStarted) return;
+  state_ = State::kStepping;
+  scheduleFrame(0, kStepTicket);
 }
 
 void GameScriptPlayer::stop() {
-  stopping_ = true;
-  inbox_.stop();
-  if (thread_.joinable()) thread_.join();
-}
-
-void GameScriptPlayer::play() {
-  for (const GameScriptStep& step : script_) {
-    if (stopping_ || !run(step)) break;
+  {
+    std::lock_guard lock(wakeMutex_);
+    stopped_ = true;
+    wakeOnMessage_ = false;
   }
-  if (!stopping_) ended_();
+  state_ = State::kEnded;
 }
 
-bool GameScriptPlayer::run(const GameScriptStep& step) {
+void GameScriptPlayer::messageArrived() {
+  std::lock_guard lock(wakeMutex_);
+  if (!wakeOnMessage_ || stopped_) return;
+  wakeOnMessage_ = false;
+  scheduleFrame(0, kMessageTicket);
+}
+
+void GameScriptPlayer::onFrame(void* player, uint64_t ticket) {
+  static_cast<GameScriptPlayer*>(player)->frame(ticket);
+}
+
+void GameScriptPlayer::scheduleFrame(double delaySeconds, uint64_t ticket) {
+  host_->scheduleFrame(host_->context, delaySeconds, onFrame, this, ticket);
+}
+
+void GameScriptPlayer::frame(uint64_t ticket) {
+  switch (state_) {
+    case State::kStepping:
+      if (ticket == kStepTicket) runStep();
+      return;
+    case State::kWaiting:
+      if (ticket == waitTicket_) nextStep();
+      return;
+    case State::kWaitingForMessage:
+      if (ticket != kMessageTicket && ticket != waitTicket_) return;  // an earlier wait's
+      if (ticket == kMessageTicket) armMessageWake();
+      if (inbox_.take(script_[next_].type)) {
+        nextStep();
+      } else if (ticket == waitTicket_) {
+        waitTimedOut();
+      }
+      return;
+    case State::kNotStarted:
+    case State::kEnded:
+      return;
+  }
+}
+
+// Armed before the inbox is looked at, so that no message falls between the look and the flag.
+void GameScriptPlayer::armMessageWake() {
+  std::lock_guard lock(wakeMutex_);
+  wakeOnMessage_ = !stopped_;
+}
+
+void GameScriptPlayer::nextStep() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    wakeOnMessage_ = false;
+  }
+  ++next_;
+  state_ = State::kStepping;
+  scheduleFrame(0, kStepTicket);
+}
+
+void GameScriptPlayer::runStep() {
+  if (next_ == script_.size()) {
+    state_ = State::kEnded;
+    ended_();
+    return;
+  }
+  const GameScriptStep& step = script_[next_];
   switch (step.kind) {
     case GameScriptStep::Kind::kCall:
     case GameScriptStep::Kind::kCallAtOnce:
       call(step);
-      return true;
-    case GameScriptStep::Kind::kWaitFor:
-      if (inbox_.waitFor(step.type, step.seconds)) return true;
-      if (stopping_) return false;
-      host_->report(host_->context, ("game script line " + std::to_string(step.line) + ": no message of type " +
-                                     std::to_string(step.type) + " within " + formatSeconds(step.seconds) + " s")
-                                        .c_str());
-      host_->finish(host_->context, 3);
-      return false;
-    case GameScriptStep::Kind::kWait:
-      return inbox_.sleep(step.seconds);
-    case GameScriptStep::Kind::kEvent: {
-      std::string error;
-      const std::string argument = writeJson(resolved(step));
-      if (host_->postDeviceEvent(host_->context, step.name.c_str(), argument.c_str(), appendText, &error) != 0) {
-        host_->log(host_->context, ("game script line " + std::to_string(step.line) + ": " + error).c_str());
+      break;
+    case GameScriptStep::Kind::kEvent:
+      event(step);
+      if (step.name == "terminate") {
+        state_ = State::kEnded;
+        return;
       }
-      return step.name != "terminate";
+      break;
+    case GameScriptStep::Kind::kWait:
+      state_ = State::kWaiting;
+      scheduleFrame(step.seconds, ++waitTicket_);
+      return;
+    case GameScriptStep::Kind::kWaitFor: {
+      if (inbox_.take(step.type)) break;
+      state_ = State::kWaitingForMessage;
+      armMessageWake();
+      if (inbox_.take(step.type)) break;
+      scheduleFrame(step.seconds, ++waitTicket_);
+      return;
     }
   }
-  return true;
+  if (state_ != State::kEnded) nextStep();
+}
+
+void GameScriptPlayer::waitTimedOut() {
+  const GameScriptStep& step = script_[next_];
+  state_ = State::kEnded;
+  host_->report(host_->context, ("game script line " + std::to_string(step.line) + ": no message of type " +
+                                 std::to_string(step.type) + " within " + formatSeconds(step.seconds) + " s")
+                                    .c_str());
+  host_->finish(host_->context, 3);
 }
 
 JsonValue GameScriptPlayer::resolved(const GameScriptStep& step) {
@@ -97,6 +162,14 @@ void GameScriptPlayer::call(const GameScriptStep& step) {
     host_->log(host_->context, "game: the bridge class ZQSDK_Unity_IOSPlugin is missing");
   }
   if (atOnce) transcript_.atOnce(step.name, answer);
+}
+
+void GameScriptPlayer::event(const GameScriptStep& step) {
+  std::string error;
+  const std::string argument = writeJson(resolved(step));
+  if (host_->postDeviceEvent(host_->context, step.name.c_str(), argument.c_str(), appendText, &error) != 0) {
+    host_->log(host_->context, ("game script line " + std::to_string(step.line) + ": " + error).c_str());
+  }
 }
 
 }  // namespace runtime

@@ -1,22 +1,26 @@
 #pragma once
-// Plays a checked game script on the game's own thread, the way a game would drive the host:
-// calls through the bridge's two entries, waits for messages, lets time pass, asks the device
-// for events.
+// Plays a checked game script on the host's main thread, one step per frame, the way a game
+// drives the host from its frame loop: calls through the bridge's two entries, waits for
+// messages, lets time pass, asks the device for events.
 //
 // Contract:
-// - start() begins on a thread of its own (once: later calls, and calls after stop(), do nothing); the host table's functions take the work to the
-//   host's main thread. When the script ends the runtime's `ended` callback runs on that thread
-//   (the game quits); a "terminate" event ends the script too.
+// - start() schedules the first step (once: later calls, and calls after stop(), do nothing).
+//   Each step runs in a frame of its own that the host table's scheduleFrame gives; a wait
+//   is a frame scheduled that much later, a waitFor ends in the frame after its message
+//   arrived or in the frame of its time-out. When the script ends the runtime's `ended`
+//   callback runs in the last frame (the game quits); a "terminate" event ends the script too.
 // - A waitFor that times out reports "game script line N: no message of type T within S s" and
 //   ends the process with code 3 through the host.
 // - A device event the host refuses is logged and the script goes on.
-// - stop() makes a running step give up (waits end early) and joins the thread; no host function
-//   is called after stop() returns. It must not be called on the player's own thread.
-// Thread-safety: start and stop on one thread (the host's main thread); the rest is internal.
+// - stop() ends the script: no step runs and no host function is called after it returns.
+// Thread-safety: start, stop and the frames run on the host's main thread; messageArrived may
+// be called from any thread.
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <thread>
+#include <mutex>
 
 #include "runtime/GameInbox.h"
 #include "runtime/GameScript.h"
@@ -30,18 +34,30 @@ class GameScriptPlayer {
   // Everything given must outlive the player.
   GameScriptPlayer(GameScript script, const UnityHostTable* host, GameInbox& inbox,
                    Transcript& transcript, std::function<void()> ended);
-  ~GameScriptPlayer();
   GameScriptPlayer(const GameScriptPlayer&) = delete;
   GameScriptPlayer& operator=(const GameScriptPlayer&) = delete;
 
   void start();
   void stop();
+  // The game got a message (already in the inbox): a waitFor may end.
+  void messageArrived();
 
  private:
-  void play();
-  // False when the script ends at this step.
-  bool run(const GameScriptStep& step);
+  enum class State { kNotStarted, kStepping, kWaiting, kWaitingForMessage, kEnded };
+  // Frame tickets: the next step, a message wake-up; a wait's own time-out ticket is larger.
+  static constexpr uint64_t kStepTicket = 0;
+  static constexpr uint64_t kMessageTicket = 1;
+
+  static void onFrame(void* player, uint64_t ticket);
+  void frame(uint64_t ticket);
+  void scheduleFrame(double delaySeconds, uint64_t ticket);
+  void runStep();
+  // The current step is done: the next one runs in the next frame.
+  void nextStep();
+  void armMessageWake();
+  void waitTimedOut();
   void call(const GameScriptStep& step);
+  void event(const GameScriptStep& step);
   // The step's parameters with their references to earlier answers filled in.
   JsonValue resolved(const GameScriptStep& step);
 
@@ -50,8 +66,14 @@ class GameScriptPlayer {
   GameInbox& inbox_;
   Transcript& transcript_;
   const std::function<void()> ended_;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
+  // Main thread only.
+  State state_ = State::kNotStarted;
+  size_t next_ = 0;            // the step running or waiting
+  uint64_t waitTicket_ = kMessageTicket;  // the current wait's time-out ticket
+  // A waitFor is waiting; messageArrived schedules a wake-up only then.
+  std::mutex wakeMutex_;
+  bool wakeOnMessage_ = false;  // guarded by wakeMutex_
+  bool stopped_ = false;        // guarded by wakeMutex_
 };
 
 }  // namespace runtime

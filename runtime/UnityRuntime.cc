@@ -129,6 +129,7 @@ void UnityRuntime::sendMessage(const char* gameObject, const char* method, const
   const JsonValue* result = json->find("result");
   inbox_.received(std::strtoll(type->text().c_str(), nullptr, 10),
                   result != nullptr && result->isString() ? result->text() : "");
+  player_->messageArrived();
 }
 
 void UnityRuntime::applicationEvent(UnityApplicationEvent event) {

@@ -12,7 +12,8 @@
 //   any step runs. It also makes the runtime's window.
 //   A second runEmbedded() does nothing.
 // - The game starts when the application first becomes active and quits when its script ends
-//   (the listeners' quit callback, then the host's orderly finish). The application's
+//   (the listeners' quit callback, then the host's orderly finish). It runs on the host's main
+//   thread, one script step per frame of the host's main loop. The application's
 //   will-terminate stops it.
 // - Messages for the game object "CorvathSDK", method "UnityLogMethod" reach the game (the
 //   transcript and the script's waitFor); others are logged as not found and dropped.

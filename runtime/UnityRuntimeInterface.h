@@ -12,10 +12,13 @@
 //   cross the boundary as NUL-terminated UTF-8 and are only borrowed for the call: a callee
 //   that keeps one copies it; answers come back through a UnityTextSink before the call returns.
 // - Values cross as JSON texts (an absent value is "null").
+// - The runtime runs the game on the host's main thread, one step per frame: scheduleFrame
+//   has the host's main loop call it back, so that waits and time-outs are frames on the
+//   host's clock, never blocking sleeps.
 // Thread-safety: sendMessageToGameObject may be called from any thread; every other runtime
 // operation belongs to the host's main thread. The host's functions may be called from any
-// thread (the game's own thread in practice); they run the work on the host's main thread and
-// return when it is done.
+// thread (the game's, the main thread, in practice); called off the main thread, they run the
+// work on the host's main thread and return when it is done.
 
 #include <stdint.h>
 
@@ -29,6 +32,8 @@ extern "C" {
 #define UNITY_RUNTIME_BUNDLE_IDENTIFIER "com.unity3d.framework"
 
 typedef void (*UnityTextSink)(void* sink, const char* text);
+// A frame callback: gets back the data and ticket it was scheduled with.
+typedef void (*UnityFrameFunction)(void* data, uint64_t ticket);
 
 // The application events the runtime's application controller follows.
 typedef enum UnityApplicationEvent {
@@ -64,6 +69,10 @@ typedef struct UnityHostTable {
   // Ends the app: 0 quits the main loop (the app then terminates in order and exits 0); any
   // other code ends the process with that code at once, after flushing the standard streams.
   void (*finish)(void* context, int exitCode);
+  // Calls `frame(data, ticket)` once on the main thread: on a later turn of the main loop, not
+  // before `delaySeconds` (0: the next turn) have passed on the host's clock.
+  void (*scheduleFrame)(void* context, double delaySeconds, UnityFrameFunction frame, void* data,
+                        uint64_t ticket);
 } UnityHostTable;
 
 // The host's listener for the runtime's quit (the game ended: its script ran out or asked to).

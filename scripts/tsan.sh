@@ -13,7 +13,8 @@ build_dir=build-tsan
 suites=(
   # platform
   MainLoop MainLoopRealClock ManualClockAdvance Clock Queues SystemLog NotificationCenter
-  UserNotificationCenter HttpClient UrlSession Reachability KeyValueStore UserDefaults Keychain
+  UserNotificationCenter HttpClient UrlSession Reachability KeyValueStore 'UserDefaults[A-Za-z]*' Keychain
+  LaunchPhase
   Runtime RuntimeShared 'AppStore[A-Za-z]*'
   # server selection, signing, address lookup, shared state, stores
   ZQPhpHeartbeat RequestData RequestDataLog 'ZQDeviceBiz[A-Za-z]*' ZQSDKInfoModel ZQSDK_Tool_GCD

@@ -25,6 +25,10 @@ size_t leadingBlankLength(std::string_view text) {
   static constexpr std::string_view kBlanks[] = {
       " ", "\t", "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
       "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u202F", "\u205F", "\u3000"};
+  // The game's operation names are checked at every call: an ASCII letter needs no search.
+  if (text.empty() || (static_cast<unsigned char>(text.front()) < 0x80 && text.front() != ' ' && text.front() != '\t')) {
+    return 0;
+  }
   for (std::string_view blank : kBlanks) {
     if (text.starts_with(blank)) return blank.size();
   }

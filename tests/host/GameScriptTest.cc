@@ -57,6 +57,13 @@ TEST(GameScriptTest, ReadsEveryStepKindAndSkipsBlankAndCommentLines) {
   EXPECT_EQ(script[6].name, "terminate");
 }
 
+TEST(GameScriptTest, WaitsUpToACenturyAreKept) {
+  const GameScript script = parsed("{\"wait\": 3.2e9}\n{\"waitFor\": 1000, \"timeout\": 3.2e9}\n");
+  ASSERT_EQ(script.size(), 2u);
+  EXPECT_DOUBLE_EQ(script[0].seconds, 3.2e9);
+  EXPECT_DOUBLE_EQ(script[1].seconds, 3.2e9);
+}
+
 TEST(GameScriptTest, EmptyScriptHasNoSteps) {
   EXPECT_TRUE(parsed("").empty());
   EXPECT_TRUE(parsed("# nothing\n\n").empty());
@@ -79,6 +86,10 @@ TEST(GameScriptTest, MalformedLineIsNamedByItsNumber) {
       {"{\"waitFor\": 10.5}", "whole message type"},
       {"{\"waitFor\": 1000, \"timeout\": -1}", "\"timeout\""},
       {"{\"wait\": \"1\"}", "\"wait\" must be a number"},
+      // Beyond what the clock can hold: would overflow and end at once.
+      {"{\"wait\": 9.3e9}", "\"wait\" must be a number"},
+      {"{\"wait\": 1e300}", "\"wait\" must be a number"},
+      {"{\"waitFor\": 1000, \"timeout\": 9.3e9}", "\"timeout\""},
       {"{\"event\": \"shake\"}", "unknown event \"shake\""},
       {"{\"event\": \"openURL\"}", "needs a \"url\" text"},
       {"{\"event\": \"deviceToken\", \"hex\": \"abc\"}", "hexadecimal"},
@@ -139,21 +150,14 @@ TEST(GameInboxTest, WaitForSeesMessagesSinceTheLastWaitOfThatType) {
   inbox.received(1000, "");
   inbox.received(1000, "");
   inbox.received(3001, "");
-  EXPECT_TRUE(inbox.waitFor(1000, 0));
-  EXPECT_FALSE(inbox.waitFor(1000, 0));  // both were taken by the one wait
-  EXPECT_TRUE(inbox.waitFor(3001, 0));
-  EXPECT_FALSE(inbox.waitFor(4100, 0));
+  EXPECT_TRUE(inbox.take(1000));
+  EXPECT_FALSE(inbox.take(1000));  // both were taken by the one wait
+  EXPECT_TRUE(inbox.take(3001));
+  EXPECT_FALSE(inbox.take(4100));
   inbox.received(1000, "");
-  EXPECT_TRUE(inbox.waitFor(1000, 0));
+  EXPECT_TRUE(inbox.take(1000));
 }
 
-TEST(GameInboxTest, StopEndsWaitsAtOnce) {
-  runtime::GameInbox inbox;
-  inbox.stop();
-  inbox.received(1000, "");
-  EXPECT_FALSE(inbox.waitFor(1000, 3600));
-  EXPECT_FALSE(inbox.sleep(3600));
-}
 
 TEST(ScriptReferenceTest, FillsInEntriesOfEarlierResults) {
   runtime::GameInbox inbox;

@@ -10,9 +10,11 @@
 
 #include "platform/Bundle.h"
 #include "platform/Device.h"
+#include "platform/NotificationCenter.h"
 #include "platform/PropertyList.h"
 #include "platform/SystemLog.h"
 #include "tests/support/Files.h"
+#include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
@@ -57,14 +59,52 @@ TEST_F(UserDefaultsTest, ValuesSurviveARestartAndTheFileIsPrivate) {
   UserDefaults& defaults = UserDefaults::standard();
   for (const auto& [key, value] : propertyListValues()) defaults.set(key, value);
   for (const auto& [key, value] : propertyListValues()) EXPECT_EQ(defaults.object(key), value);
+  EXPECT_TRUE(defaults.synchronize());
 
-  // Written at once: a restart that never called synchronize() still sees every value.
   UserDefaults restarted(defaults.path());
   for (const auto& [key, value] : propertyListValues()) {
     EXPECT_EQ(restarted.object(key), value) << key;
   }
-  EXPECT_TRUE(defaults.synchronize());
   EXPECT_EQ(fileMode(defaults.path()), 0600u);
+}
+
+class UserDefaultsWriteBehindTest : public ManualClockTest {
+ protected:
+  TestDevice testDevice;
+};
+
+// Sets stay in memory; one write a second later holds all of them.
+TEST_F(UserDefaultsWriteBehindTest, SetsAreWrittenTogetherASecondAfterTheFirst) {
+  UserDefaults& defaults = UserDefaults::standard();
+  for (int i = 0; i < 100; ++i) defaults.set("k" + std::to_string(i), i);
+  defaults.remove("k0");
+  EXPECT_FALSE(fs::exists(defaults.path()));
+  EXPECT_EQ(defaults.object("k99"), Value(99));
+
+  clock_.advance(UserDefaults::kWriteBehindSeconds - 0.01);
+  EXPECT_FALSE(fs::exists(defaults.path()));
+  clock_.advance(0.01);
+  ASSERT_TRUE(fs::exists(defaults.path()));
+  UserDefaults restarted(defaults.path());
+  EXPECT_TRUE(restarted.object("k0").isAbsent());
+  EXPECT_EQ(restarted.object("k99"), Value(99));
+
+  // A later set schedules the next write.
+  defaults.set("later", "x");
+  clock_.advance(UserDefaults::kWriteBehindSeconds);
+  EXPECT_EQ(UserDefaults(defaults.path()).object("later"), Value("x"));
+}
+
+// Entering the background and terminating write the standard defaults at once.
+TEST_F(UserDefaultsWriteBehindTest, BackgroundAndTerminateWriteAtOnce) {
+  for (const char* notification : {kApplicationDidEnterBackground, kApplicationWillTerminate}) {
+    SCOPED_TRACE(notification);
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.set("at", notification);
+    EXPECT_TRUE(UserDefaults(defaults.path()).object("at") != Value(notification));
+    NotificationCenter::defaultCenter().post(notification);
+    EXPECT_EQ(UserDefaults(defaults.path()).object("at"), Value(notification));
+  }
 }
 
 TEST_F(UserDefaultsTest, RemovingAndSettingAbsentBothRemoveForGood) {
@@ -75,6 +115,7 @@ TEST_F(UserDefaultsTest, RemovingAndSettingAbsentBothRemoveForGood) {
   defaults.remove("a");
   defaults.set("b", Value());
   defaults.remove("never-set");
+  EXPECT_TRUE(defaults.synchronize());
 
   UserDefaults restarted(defaults.path());
   EXPECT_TRUE(restarted.object("a").isAbsent());
@@ -98,6 +139,7 @@ TEST_F(UserDefaultsTest, ValuesThatAreNoPropertyListAreRefusedWithALogLine) {
     EXPECT_EQ(defaults.object("k"), Value("kept")) << value.describe();
     EXPECT_EQ(log.lines().size(), 1u);
   }
+  EXPECT_TRUE(defaults.synchronize());
   EXPECT_EQ(UserDefaults(defaults.path()).object("k"), Value("kept"));
 }
 
@@ -127,6 +169,7 @@ TEST_F(UserDefaultsTest, DamagedFileReadsEmptyWithOneLogLineUntilTheNextWrite) {
     EXPECT_EQ(fileContents(path), c.contents);  // reading leaves it for inspection
 
     defaults.set("fresh", "value");
+    EXPECT_TRUE(defaults.synchronize());
     Value rewritten = plist::readFile(path);
     EXPECT_EQ(rewritten, Value(Dictionary{{"fresh", "value"}}));
   }
@@ -141,8 +184,8 @@ TEST_F(UserDefaultsTest, WriteThatFailsKeepsTheValueInMemoryAndSynchronizeSaysSo
   ScopedSystemLogCapture log;
   defaults.set("k", "v");
   EXPECT_EQ(defaults.object("k"), Value("v"));
-  EXPECT_FALSE(log.lines().empty());
   EXPECT_FALSE(defaults.synchronize());
+  EXPECT_FALSE(log.lines().empty());
 
   fs::remove(blocker);
   fs::create_directories(blocker);
@@ -166,6 +209,7 @@ TEST_F(UserDefaultsTest, ConcurrentWritersAndReadersLoseNothing) {
     });
   }
   for (std::thread& thread : threads) thread.join();
+  EXPECT_TRUE(defaults.synchronize());
 
   UserDefaults restarted(defaults.path());
   for (int t = 0; t < kThreads; ++t) {

@@ -9,6 +9,7 @@
 
 #include "platform/Bundle.h"
 #include "platform/PropertyList.h"
+#include "platform/UserDefaults.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,8 @@ TestDevice::TestDevice()
 }
 
 TestDevice::~TestDevice() {
+  // Written now, not behind into a folder that is gone.
+  platform::UserDefaults::standard().synchronize();
   std::error_code ec;
   fs::remove_all(root_, ec);
 }
