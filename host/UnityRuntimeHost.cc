@@ -8,13 +8,13 @@
 #include <string>
 
 #include "host/SarvendelConsole.h"
-#include "platform/Application.h"
-#include "platform/Json.h"
-#include "platform/MainLoop.h"
-#include "platform/Runtime.h"
-#include "platform/SystemLog.h"
-#include "platform/UserNotificationCenter.h"
-#include "platform/Window.h"
+#include "platform/base/Runtime.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 namespace {
 

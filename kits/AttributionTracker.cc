@@ -4,10 +4,10 @@
 #include <fstream>
 #include <random>
 
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Device.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 namespace {

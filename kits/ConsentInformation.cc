@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/Device.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
 
 namespace kits {
 namespace {

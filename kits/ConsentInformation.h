@@ -41,7 +41,7 @@
 
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Queues.h"
+#include "platform/task/Queues.h"
 
 namespace kits {
 

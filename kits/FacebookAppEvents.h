@@ -13,7 +13,7 @@
 #include <string>
 
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 

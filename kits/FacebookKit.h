@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 

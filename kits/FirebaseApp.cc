@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/PropertyList.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
 
 namespace kits {
 

@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 

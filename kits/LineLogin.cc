@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Device.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
 
 namespace kits {
 namespace {

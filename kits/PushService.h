@@ -48,9 +48,9 @@
 #include <string_view>
 
 #include "kits/KitRecorder.h"
-#include "platform/Queues.h"
-#include "platform/UserNotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/task/Queues.h"
 
 namespace kits {
 

@@ -35,7 +35,7 @@
 
 #include "kits/KitRecorder.h"
 #include "kits/SupportConfig.h"
-#include "platform/Queues.h"
+#include "platform/task/Queues.h"
 
 namespace kits {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
 
 namespace kits {
 namespace {

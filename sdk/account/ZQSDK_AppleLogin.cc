@@ -1,7 +1,7 @@
 #include "sdk/account/ZQSDK_AppleLogin.h"
 
-#include "platform/DeviceTraits.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
+#include "platform/device/DeviceTraits.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/core/ZQSDK_ViewTool.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kits/SupportKit.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQPublicSDK.h"

@@ -25,7 +25,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQAIHelpBiz {
  public:

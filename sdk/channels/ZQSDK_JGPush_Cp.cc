@@ -4,8 +4,8 @@
 #include <string>
 
 #include "kits/PushService.h"
-#include "platform/Application.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
+#include "platform/ui/Application.h"
 #include "sdk/channels/ZQSDK_AppLifeCycle_Listener.h"
 #include "sdk/channels/ZQSDK_JGPush_Processor.h"
 #include "sdk/channels/ZQSDK_Notification.h"

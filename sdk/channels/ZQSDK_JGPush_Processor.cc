@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "kits/PushService.h"
-#include "platform/DeviceTraits.h"
-#include "platform/Format.h"
-#include "platform/UserNotificationSettings.h"
+#include "platform/base/Format.h"
+#include "platform/device/DeviceTraits.h"
+#include "platform/notifications/UserNotificationSettings.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDKInfoModel.h"

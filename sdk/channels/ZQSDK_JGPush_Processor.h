@@ -18,8 +18,8 @@
 #include <set>
 #include <string>
 
-#include "platform/NotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 #include "sdk/channels/ZQSDK_Component_ProcessorBase.h"
 #include "sdk/channels/ZQSDK_ReceiverBlock.h"
 

@@ -1,7 +1,7 @@
 #include "sdk/channels/ZQSDK_Line_Processor.h"
 
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
 
 ZQSDK_Line_Processor& ZQSDK_Line_Processor::ShareInstance() {
   // Owned by a shared pointer, so that the kit can hold its delegate weakly.

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Format.h"
-#include "platform/Queues.h"
-#include "platform/RemoteNotificationLaunch.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
+#include "platform/notifications/RemoteNotificationLaunch.h"
+#include "platform/task/Queues.h"
+#include "platform/ui/Application.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/core/ZQSDK_Tool_Date.h"

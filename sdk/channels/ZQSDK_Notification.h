@@ -30,8 +30,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/UserNotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "sdk/channels/ZQSDK_ReceiverBlock.h"
 
 class ZQSDK_Notification : public platform::UserNotificationCenterDelegate {

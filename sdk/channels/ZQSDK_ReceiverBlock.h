@@ -11,7 +11,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_ReceiverBlock {
  public:

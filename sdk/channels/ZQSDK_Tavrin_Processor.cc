@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Format.h"
-#include "platform/Json.h"
-#include "platform/Queues.h"
-#include "platform/UrlString.h"
-#include "platform/ViewController.h"
+#include "platform/base/Format.h"
+#include "platform/codec/Json.h"
+#include "platform/net/UrlString.h"
+#include "platform/task/Queues.h"
+#include "platform/ui/ViewController.h"
 #include "sdk/channels/ZQSDK_Tavrin_WebViewController.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDK_Tool.h"

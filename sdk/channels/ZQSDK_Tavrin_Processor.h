@@ -39,9 +39,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/NavigationController.h"
-#include "platform/UrlSession.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/net/UrlSession.h"
+#include "platform/ui/NavigationController.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 
 class ZQSDK_Tavrin_Processor {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/Format.h"
-#include "platform/UrlOrigin.h"
-#include "platform/UrlString.h"
+#include "platform/base/Format.h"
+#include "platform/net/UrlOrigin.h"
+#include "platform/net/UrlString.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
 

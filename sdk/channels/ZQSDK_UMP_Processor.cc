@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "kits/AttributionTracker.h"
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/channels/GoogleMobileAdsConsentManager.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/core/ZQCache.h"

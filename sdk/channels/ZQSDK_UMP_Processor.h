@@ -23,7 +23,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "sdk/channels/ZQSDK_Component_ProcessorBase.h"
 #include "sdk/channels/ZQSDK_ReceiverBlock.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"

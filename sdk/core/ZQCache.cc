@@ -6,11 +6,11 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/net/RequestData.h"
 

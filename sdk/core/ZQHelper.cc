@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/NavigationController.h"
-#include "platform/TabBarController.h"
-#include "platform/Window.h"
+#include "platform/base/Format.h"
+#include "platform/task/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "sdk/core/ZQLogFiles.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool_File.h"

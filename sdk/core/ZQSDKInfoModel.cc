@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/MainLoop.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 struct ZQInfoModelNotify {
   virtual ~ZQInfoModelNotify() = default;

@@ -9,11 +9,11 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/Json.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/storage/Bundle.h"
+#include "platform/task/Clock.h"
 #include "sdk/core/ZQSDK_JsonText.h"
 #include "sdk/core/ZQSDK_Tool_File.h"
 

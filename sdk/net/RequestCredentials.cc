@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/core/ZQCache.h"
 
 namespace {

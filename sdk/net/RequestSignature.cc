@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Crypto.h"
-#include "platform/Json.h"
+#include "platform/base/Crypto.h"
+#include "platform/codec/Json.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Format.h"
-#include "platform/Queues.h"
+#include "platform/base/Format.h"
+#include "platform/task/Queues.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"

@@ -31,8 +31,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/NotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 
 class ZQPhpHeartbeat : public std::enable_shared_from_this<ZQPhpHeartbeat> {
  public:

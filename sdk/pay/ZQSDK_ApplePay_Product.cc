@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/net/NSString_ZQExtension.h"
 #include "sdk/net/RequestData.h"

@@ -4,8 +4,8 @@
 
 #include "kits/AnalyticsTracker.h"
 #include "kits/AttributionTracker.h"
-#include "platform/LocalPlayer.h"
-#include "platform/MainLoop.h"
+#include "platform/signin/LocalPlayer.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/account/ZQSDK_AppleLogin.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PublisherSimTest.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
+#include "platform/ui/Application.h"
 #include "sdk/account/ZQLoginBiz.h"
 #include "sdk/channels/ZQSDK_Facebook_Processor.h"
 #include "sdk/channels/ZQSDK_Twitter_Processor.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MainLoop.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/support/Pump.h"
 #include "tests/support/SignInChannels.h"

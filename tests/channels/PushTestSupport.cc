@@ -7,7 +7,7 @@
 #include "kits/ConsentInformation.h"
 #include "kits/FirebaseApp.h"
 #include "kits/PushService.h"
-#include "platform/Queues.h"
+#include "platform/task/Queues.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/channels/ZQSDK_JGPush_Processor.h"
 #include "sdk/channels/ZQSDK_Notification.h"

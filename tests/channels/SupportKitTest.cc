@@ -8,7 +8,7 @@
 
 #include "kits/KitRecorder.h"
 #include "kits/SupportKit.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "tests/channels/ChannelsTestSupport.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"

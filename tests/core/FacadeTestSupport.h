@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/PublisherSim.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/Json.h"
-#include "platform/MainLoop.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/net/RequestData.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzDevice.h"

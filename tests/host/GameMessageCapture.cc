@@ -4,7 +4,7 @@
 
 #include "host/UnityRuntimeFramework.h"
 #include "host/ZQSDK_UnityFramework.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace {
 

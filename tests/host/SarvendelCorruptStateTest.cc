@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Json.h"
-#include "platform/KeyedArchive.h"
-#include "platform/PropertyList.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/KeyedArchive.h"
+#include "platform/codec/PropertyList.h"
 #include "tests/host/SarvendelAppRun.h"
 #include "tests/support/PublisherSim.h"
 

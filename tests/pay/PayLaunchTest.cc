@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "platform/AppStoreTransactionStore.h"
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/Json.h"
-#include "platform/MainLoop.h"
+#include "platform/appstore/AppStoreTransactionStore.h"
+#include "platform/codec/Json.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"

@@ -12,12 +12,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/AppStoreDelivery.h"
-#include "platform/AppStoreProductsRequest.h"
-#include "platform/AppStoreSheet.h"
-#include "platform/Json.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MainLoop.h"
+#include "platform/appstore/AppStoreDelivery.h"
+#include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/appstore/AppStoreSheet.h"
+#include "platform/codec/Json.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/core/ZQPublicSDK.h"

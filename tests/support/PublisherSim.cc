@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Json.h"
-#include "platform/PropertyList.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/task/Clock.h"
 #include "sdk/net/RequestSignature.h"
 #include "tests/support/TestDevice.h"
 

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/Bundle.h"
-#include "platform/PropertyList.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/storage/Bundle.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 
 #include <charconv>
 
-#include "platform/Clock.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
+#include "platform/task/Clock.h"
 
 namespace {
 

@@ -1,0 +1,281 @@
+#include "platform/storage/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "platform/base/SystemLog.h"
+#include "platform/codec/KeyedArchive.h"
+#include "platform/device/Device.h"
+
+namespace platform {
+namespace {
+
+constexpr mode_t kFileMode = 0600;
+
+// SQLite gives its journal files the mode of the database file, so creating that file with
+// the right mode before SQLite opens it covers all three.
+bool prepareFile(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, kFileMode) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::string fileNameFor(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (unsigned char c : name) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '_';
+    if (plain) {
+      escaped += static_cast<char>(c);
+    } else {
+      escaped += '%';
+      escaped += kHex[c >> 4];
+      escaped += kHex[c & 0xF];
+    }
+  }
+  return escaped + ".sqlite";
+}
+
+bool isDamage(int code) {
+  int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+const char* const kStatementTexts[] = {
+    "SELECT value FROM kv WHERE key = ?1",
+    ("INSERT INTO kv (key, value) VALUES (?1, ?2) "
+     "ON CONFLICT(key) DO UPDATE SET value = excluded.value"),
+    "DELETE FROM kv WHERE key = ?1",
+    "DELETE FROM kv",
+    "SELECT 1 FROM kv WHERE key = ?1",
+};
+
+}  // namespace
+
+std::shared_ptr<KeyValueStore> KeyValueStore::open(const std::string& name) {
+  static std::mutex mutex;
+  static auto* byPath = new std::map<std::string, std::weak_ptr<KeyValueStore>>;
+  const std::string path = Device::current().cachesPath() + "/" + fileNameFor(name);
+  std::lock_guard<std::mutex> lock(mutex);
+  std::weak_ptr<KeyValueStore>& slot = (*byPath)[path];
+  std::shared_ptr<KeyValueStore> store = slot.lock();
+  if (!store) {
+    store = std::make_shared<KeyValueStore>(path);
+    slot = store;
+  }
+  return store;
+}
+
+KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int code = openDatabase();
+  if (isDamage(code)) code = startOver();
+  if (code != SQLITE_OK) closeDatabase();
+}
+
+KeyValueStore::~KeyValueStore() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  closeDatabase();
+}
+
+int KeyValueStore::openDatabase() {
+  if (!prepareFile(path_)) {
+    systemLog("KeyValueStore: cannot create " + path_);
+    return SQLITE_CANTOPEN;
+  }
+  std::string failed = "opening";
+  int code = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+  if (code == SQLITE_OK) {
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_extended_result_codes(db_, 1);
+    failed = "setting up";
+    code = sqlite3_exec(db_,
+                        "PRAGMA journal_mode = WAL;"
+                        "PRAGMA synchronous = FULL;"
+                        "CREATE TABLE IF NOT EXISTS kv ("
+                        "key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL);",
+                        nullptr, nullptr, nullptr);
+  }
+  for (int s = 0; code == SQLITE_OK && s < kStatementCount; ++s) {
+    failed = "preparing statements for";
+    code = sqlite3_prepare_v3(db_, kStatementTexts[s], -1, SQLITE_PREPARE_PERSISTENT,
+                              &statements_[s], nullptr);
+  }
+  if (code != SQLITE_OK) {
+    systemLog("KeyValueStore: " + failed + " " + path_ + " failed: " +
+              (db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(code)));
+  }
+  return code;
+}
+
+void KeyValueStore::closeDatabase() {
+  for (sqlite3_stmt*& statement : statements_) {
+    sqlite3_finalize(statement);
+    statement = nullptr;
+  }
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+std::vector<std::pair<std::string, Data>> KeyValueStore::readableRows() const {
+  std::vector<std::pair<std::string, Data>> rows;
+  if (db_ == nullptr) return rows;
+  // Keys come from the key index, values then one by one, so that a damaged page of the
+  // table costs only the rows on it.
+  std::vector<std::string> keys;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key FROM kv ORDER BY key", -1, &statement, nullptr) ==
+      SQLITE_OK) {
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+      if (text != nullptr) keys.emplace_back(text, sqlite3_column_bytes(statement, 0));
+    }
+  }
+  sqlite3_finalize(statement);
+  statement = nullptr;
+  if (sqlite3_prepare_v2(db_, kStatementTexts[kGet], -1, &statement, nullptr) == SQLITE_OK) {
+    for (const std::string& key : keys) {
+      sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 0));
+        rows.emplace_back(key, Data(bytes, bytes + sqlite3_column_bytes(statement, 0)));
+      }
+      sqlite3_reset(statement);
+    }
+  }
+  sqlite3_finalize(statement);
+  return rows;
+}
+
+int KeyValueStore::startOver() {
+  const std::vector<std::pair<std::string, Data>> rows = readableRows();
+  closeDatabase();
+  // The damaged file and its journal are kept for inspection.
+  const std::string aside = path_ + ".damaged";
+  std::error_code ec;
+  std::filesystem::rename(path_, aside, ec);
+  std::filesystem::rename(path_ + "-wal", aside + "-wal", ec);
+  std::filesystem::remove(path_ + "-shm", ec);
+  int code = openDatabase();
+  if (code == SQLITE_OK) {
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& [key, bytes] : rows) store(key, bytes);
+    code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  systemLog("KeyValueStore: moved the damaged database to " + aside + "; kept the " +
+            std::to_string(rows.size()) + " values that could still be read");
+  return code;
+}
+
+sqlite3_stmt* KeyValueStore::prepared(Statement s) const {
+  sqlite3_stmt* statement = statements_[s];
+  if (statement != nullptr) {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+  }
+  return statement;
+}
+
+void KeyValueStore::logError(const std::string& what) const {
+  systemLog("KeyValueStore: " + what + " in " + path_ + " failed: " +
+            (db_ != nullptr ? sqlite3_errmsg(db_) : "the database is not open"));
+}
+
+void KeyValueStore::set(const std::string& key, const Value& value) {
+  if (value.isAbsent()) {
+    remove(key);
+    return;
+  }
+  const Data bytes = archive::encode(value);
+  std::lock_guard<std::mutex> lock(mutex_);
+  int code = store(key, bytes);
+  if (isDamage(code)) {
+    // A damaged page would refuse this key's writes for good: rebuild from what still reads.
+    logError("storing \"" + key + "\"");
+    code = startOver();
+    if (code == SQLITE_OK) {
+      code = store(key, bytes);
+    } else {
+      closeDatabase();
+    }
+  }
+  if (code != SQLITE_DONE) logError("storing \"" + key + "\"");
+}
+
+int KeyValueStore::store(const std::string& key, const Data& bytes) {
+  sqlite3_stmt* statement = prepared(kSet);
+  if (statement == nullptr) return SQLITE_CANTOPEN;
+  static const uint8_t kNoBytes = 0;
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_blob64(statement, 2, bytes.empty() ? &kNoBytes : bytes.data(), bytes.size(),
+                      SQLITE_STATIC);
+  int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  return code;
+}
+
+Value KeyValueStore::get(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sqlite3_stmt* statement = prepared(kGet);
+  if (statement == nullptr) return {};
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int code = sqlite3_step(statement);
+  Value value;
+  if (code == SQLITE_ROW) {
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, 0));
+    const int size = sqlite3_column_bytes(statement, 0);
+    std::string error;
+    value = archive::decode(Data(bytes, bytes + size), &error);
+    if (value.isAbsent()) {
+      systemLog("KeyValueStore: the value of \"" + key + "\" in " + path_ +
+                " is damaged (" + error + "); reading it as absent");
+    }
+  } else if (code != SQLITE_DONE) {
+    logError("reading \"" + key + "\"");
+  }
+  sqlite3_reset(statement);
+  return value;
+}
+
+void KeyValueStore::remove(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sqlite3_stmt* statement = prepared(kRemove);
+  if (statement == nullptr) return;
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  if (sqlite3_step(statement) != SQLITE_DONE) logError("removing \"" + key + "\"");
+  sqlite3_reset(statement);
+}
+
+void KeyValueStore::removeAll() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sqlite3_stmt* statement = prepared(kRemoveAll);
+  if (statement == nullptr) return;
+  if (sqlite3_step(statement) != SQLITE_DONE) logError("removing every value");
+  sqlite3_reset(statement);
+}
+
+bool KeyValueStore::contains(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sqlite3_stmt* statement = prepared(kContains);
+  if (statement == nullptr) return false;
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  int code = sqlite3_step(statement);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) logError("looking up \"" + key + "\"");
+  sqlite3_reset(statement);
+  return code == SQLITE_ROW;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/ui/WebView.h"
+
+#include <utility>
+
+#include "platform/task/MainLoop.h"
+
+namespace platform {
+namespace {
+
+// The live web view that loaded a page last (main thread only).
+std::weak_ptr<WebView>& currentPage() {
+  static auto* page = new std::weak_ptr<WebView>;
+  return *page;
+}
+
+}  // namespace
+
+WebView::WebView(WebViewConfiguration configuration) : configuration_(std::move(configuration)) {}
+
+void WebView::load(const UrlRequest& request) {
+  url_ = request.url;
+  currentPage() = std::static_pointer_cast<WebView>(shared_from_this());
+  MainLoop::main().post(
+      [weak = std::weak_ptr<WebView>(currentPage()), delegate = navigationDelegate_] {
+        const std::shared_ptr<WebView> self = weak.lock();
+        const std::shared_ptr<WebViewNavigationDelegate> target = delegate.lock();
+        if (self && target) target->didFinishNavigation(*self);
+      });
+}
+
+bool WebView::postScriptMessage(std::string name, Value body) {
+  std::optional<UrlOrigin> origin = url_ ? UrlOrigin::of(*url_) : std::nullopt;
+  if (!origin) return false;
+  postScriptMessage(std::move(name), std::move(body), std::move(*origin));
+  return true;
+}
+
+void WebView::postScriptMessage(std::string name, Value body, UrlOrigin frameOrigin) {
+  configuration_.userContentController->postMessage(
+      ScriptMessage{std::move(name), std::move(body), std::move(frameOrigin)});
+}
+
+bool WebView::postScriptMessageToCurrentPage(std::string name, Value body) {
+  const std::shared_ptr<WebView> page = currentPage().lock();
+  return page && page->postScriptMessage(std::move(name), std::move(body));
+}
+
+}  // namespace platform
