@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/SarvendelConsole.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Runtime.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/Json.h"
@@ -133,7 +134,7 @@ int postDeviceEvent(void*, const char* name, const char* argumentJson, UnityText
 
 // The runtime's window, made once and kept for the process like the runtime itself.
 std::shared_ptr<platform::Window>& runtimeWindow() {
-  static auto* const window = new std::shared_ptr<platform::Window>();
+  static platform::NoDestructor<std::shared_ptr<platform::Window>> window;
   return *window;
 }
 

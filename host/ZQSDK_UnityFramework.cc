@@ -9,6 +9,7 @@
 #include "host/UnityRuntimeHost.h"
 #include "host/ZQSDK_ProcessArguments.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/storage/Bundle.h"
 #include "platform/storage/UserDefaults.h"
@@ -35,7 +36,8 @@ void* loadFrameworkBundle(const std::string& path) {
 }  // namespace
 
 ZQSDK_UnityFramework& ZQSDK_UnityFramework::ShareInstance() {
-  static ZQSDK_UnityFramework* const instance = new ZQSDK_UnityFramework();
+  static platform::NoDestructor<ZQSDK_UnityFramework> instance(
+      [] { return ZQSDK_UnityFramework(); });
   return *instance;
 }
 

@@ -1,9 +1,11 @@
 #include "kits/AnalyticsTracker.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace kits {
 
 AnalyticsTracker& AnalyticsTracker::shared() {
-  static AnalyticsTracker* tracker = new AnalyticsTracker();
+  static platform::NoDestructor<AnalyticsTracker> tracker([] { return AnalyticsTracker(); });
   return *tracker;
 }
 

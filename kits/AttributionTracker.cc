@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/base/AtomicFile.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
 #include "platform/task/Clock.h"
@@ -28,7 +30,7 @@ std::string makeDeviceId() {
 }  // namespace
 
 AttributionTracker& AttributionTracker::shared() {
-  static AttributionTracker* tracker = new AttributionTracker();
+  static platform::NoDestructor<AttributionTracker> tracker([] { return AttributionTracker(); });
   return *tracker;
 }
 
@@ -111,14 +113,8 @@ std::string AttributionTracker::deviceId() const {
   // Written whole under another name and renamed, so a reader never sees half an id.
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  std::ofstream out(partial);
-  out << id << '\n';
-  out.close();
-  bool written = !out.fail();
-  std::filesystem::rename(partial, file, ec);
-  if (!written || ec) {
+  if (!platform::writeFileAtomically(file.string(), id + '\n', 0644,
+                                     platform::FileDurability::kAtomic, nullptr)) {
     platform::systemLog("AttributionTracker: cannot keep the device id in " + file.string());
   }
   return id;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
 #include "platform/device/Device.h"
@@ -46,7 +47,8 @@ std::optional<KitError> scriptedError(const platform::Device& device, std::strin
 }  // namespace
 
 ConsentInformation& ConsentInformation::shared() {
-  static ConsentInformation* information = new ConsentInformation();
+  static platform::NoDestructor<ConsentInformation> information(
+      [] { return ConsentInformation(); });
   return *information;
 }
 

@@ -1,11 +1,12 @@
 #include "kits/FacebookAppEvents.h"
 
 #include "kits/FacebookKit.h"
+#include "platform/base/NoDestructor.h"
 
 namespace kits {
 
 FacebookAppEvents& FacebookAppEvents::shared() {
-  static FacebookAppEvents* events = new FacebookAppEvents();
+  static platform::NoDestructor<FacebookAppEvents> events([] { return FacebookAppEvents(); });
   return *events;
 }
 

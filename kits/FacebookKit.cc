@@ -1,9 +1,11 @@
 #include "kits/FacebookKit.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace kits {
 
 FacebookKit& FacebookKit::shared() {
-  static FacebookKit* kit = new FacebookKit();
+  static platform::NoDestructor<FacebookKit> kit([] { return FacebookKit(); });
   return *kit;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kits/FacebookKit.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/MainLoop.h"
 
@@ -15,7 +16,7 @@ struct CurrentToken {
 };
 
 CurrentToken& current() {
-  static CurrentToken* instance = new CurrentToken;
+  static platform::NoDestructor<CurrentToken> instance;
   return *instance;
 }
 

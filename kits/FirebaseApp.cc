@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/codec/PropertyList.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Bundle.h"
@@ -9,7 +10,7 @@
 namespace kits {
 
 FirebaseApp& FirebaseApp::shared() {
-  static FirebaseApp* app = new FirebaseApp();
+  static platform::NoDestructor<FirebaseApp> app([] { return FirebaseApp(); });
   return *app;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Bundle.h"
 #include "platform/task/MainLoop.h"
@@ -9,7 +10,7 @@
 namespace kits {
 
 LineLogin& LineLogin::shared() {
-  static LineLogin* login = new LineLogin();
+  static platform::NoDestructor<LineLogin> login([] { return LineLogin(); });
   return *login;
 }
 

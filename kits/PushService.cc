@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
@@ -85,7 +86,7 @@ std::string derivedRegistrationId(const std::string& deviceFolder, const std::st
 }  // namespace
 
 PushService& PushService::shared() {
-  static PushService* service = new PushService();
+  static platform::NoDestructor<PushService> service([] { return PushService(); });
   return *service;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
 
@@ -16,7 +17,7 @@ bool isBlank(const std::optional<std::string>& text) {
 }  // namespace
 
 SupportKit& SupportKit::shared() {
-  static SupportKit* kit = new SupportKit();
+  static platform::NoDestructor<SupportKit> kit([] { return SupportKit(); });
   return *kit;
 }
 

@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/MainLoop.h"
 
 namespace kits {
 
 TwitterKit& TwitterKit::shared() {
-  static TwitterKit* kit = new TwitterKit();
+  static platform::NoDestructor<TwitterKit> kit([] { return TwitterKit(); });
   return *kit;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/MainLoop.h"
 #include "platform/ui/Application.h"
@@ -22,7 +23,7 @@ platform::Array arrayOf(const std::vector<std::string>& texts) {
 }  // namespace
 
 VKSdk& VKSdk::shared() {
-  static VKSdk* sdk = new VKSdk();
+  static platform::NoDestructor<VKSdk> sdk([] { return VKSdk(); });
   return *sdk;
 }
 

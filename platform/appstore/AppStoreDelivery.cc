@@ -1,10 +1,12 @@
 #include "platform/appstore/AppStoreDelivery.h"
 
+#include "platform/base/NoDestructor.h"
+
 namespace platform {
 
 AppStoreDelivery& AppStoreDelivery::shared() {
   // Never destroyed: callbacks may still arrive while the process exits.
-  static AppStoreDelivery* instance = new AppStoreDelivery;
+  static NoDestructor<AppStoreDelivery> instance([] { return AppStoreDelivery(); });
   return *instance;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/appstore/AppStoreReceiptFile.h"
 #include "platform/appstore/AppStoreSheet.h"
 #include "platform/appstore/AppStoreTransactionStore.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/Clock.h"
 #include "platform/task/Queues.h"
@@ -259,7 +260,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
 };
 
 AppStorePaymentQueue& AppStorePaymentQueue::defaultQueue() {
-  static AppStorePaymentQueue* instance = new AppStorePaymentQueue;
+  static NoDestructor<AppStorePaymentQueue> instance([] { return AppStorePaymentQueue(); });
   return *instance;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/appstore/AppStoreCatalogue.h"
 #include "platform/appstore/AppStoreDelivery.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ struct ScriptedFailures {
 };
 
 ScriptedFailures& scriptedFailures() {
-  static ScriptedFailures* instance = new ScriptedFailures;
+  static NoDestructor<ScriptedFailures> instance;
   return *instance;
 }
 

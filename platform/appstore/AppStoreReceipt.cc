@@ -6,6 +6,7 @@
 
 #include "platform/base/Base64.h"
 #include "platform/base/Crypto.h"
+#include "platform/base/Hex.h"
 #include "platform/base/Value.h"
 #include "platform/codec/Json.h"
 
@@ -14,24 +15,13 @@ namespace {
 
 constexpr size_t kSignatureHexLength = 64;
 
-std::string toHex(const unsigned char* bytes, size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (size_t k = 0; k < length; ++k) {
-    hex += kHex[bytes[k] >> 4];
-    hex += kHex[bytes[k] & 0x0f];
-  }
-  return hex;
-}
-
 std::string hmacHex(std::string_view key, std::string_view message) {
   ensureCryptoLibraryInitialised();
   unsigned char mac[EVP_MAX_MD_SIZE];
   unsigned int macLength = 0;
   HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
        reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &macLength);
-  return toHex(mac, macLength);
+  return hexEncode(mac, macLength);
 }
 
 // The signed part of the receipt, in its fixed member order.

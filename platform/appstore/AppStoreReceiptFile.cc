@@ -13,7 +13,10 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Base64.h"
+#include "platform/base/Hex.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Bundle.h"
@@ -26,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr size_t kKeyBytes = 32;
 
 std::mutex& fileMutex() {
-  static std::mutex* mutex = new std::mutex;
+  static NoDestructor<std::mutex> mutex;
   return *mutex;
 }
 
@@ -39,53 +42,10 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return contents.str();
 }
 
-// Writes `contents` to a new temporary file beside `path` with `mode`; its path, or nullopt.
-std::optional<std::string> writeTemporary(const std::string& path, const std::string& contents,
-                                          mode_t mode, std::string* error) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    *error = "cannot create a temporary file: " + std::string(std::strerror(errno));
-    return std::nullopt;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-  for (size_t done = 0; ok && done < contents.size();) {
-    const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) {
-    *error = "cannot write " + temporary + ": " + std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return std::nullopt;
-  }
-  return temporary;
-}
-
-bool replaceFile(const std::string& path, const std::string& contents, std::string* error) {
-  const std::optional<std::string> temporary = writeTemporary(path, contents, 0644, error);
-  if (!temporary) return false;
-  if (::rename(temporary->c_str(), path.c_str()) != 0) {
-    *error = "cannot replace " + path + ": " + std::strerror(errno);
-    ::unlink(temporary->c_str());
-    return false;
-  }
-  return true;
-}
-
 std::string newKey() {
   unsigned char bytes[kKeyBytes];
   if (RAND_bytes(bytes, sizeof bytes) != 1) return "";
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string key;
-  for (unsigned char byte : bytes) {
-    key += kHex[byte >> 4];
-    key += kHex[byte & 0x0f];
-  }
-  return key;
+  return hexEncode(bytes, sizeof bytes);
 }
 
 // The key in a key file, without surrounding white space (a person may have edited it); empty
@@ -109,7 +69,8 @@ std::string deviceKey(const std::string& deviceFolder) {
   std::string error;
   const std::string key = newKey();
   std::optional<std::string> temporary =
-      key.empty() ? std::nullopt : writeTemporary(path, key, 0600, &error);
+      key.empty() ? std::nullopt
+                  : writeTemporaryFile(path, key, 0600, FileDurability::kDurable, &error);
   if (!temporary) {
     systemLog("AppStore: cannot make the store key " + path + ": " +
               (key.empty() ? std::string("no random bytes") : error));
@@ -173,7 +134,8 @@ bool AppStoreReceiptFile::addPurchase(const InAppPurchase& purchase) {
   std::error_code ec;
   fs::create_directories(fs::path(target).parent_path(), ec);
   std::string error;
-  if (!document || !replaceFile(target, *document, &error)) {
+  if (!document ||
+      !writeFileAtomically(target, *document, 0644, FileDurability::kDurable, &error)) {
     systemLog("AppStore: cannot write the receipt " + target + ": " +
               (document ? error : std::string("cannot encode it")));
     return false;

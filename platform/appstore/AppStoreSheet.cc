@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
 
 namespace platform {
 
 AppStoreSheet& AppStoreSheet::shared() {
-  static AppStoreSheet* instance = new AppStoreSheet;
+  static NoDestructor<AppStoreSheet> instance([] { return AppStoreSheet(); });
   return *instance;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/base/NoDestructor.h"
+
 namespace platform {
 
 struct NotificationCenter::Observer {
@@ -13,7 +15,7 @@ struct NotificationCenter::Observer {
 };
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-  static NotificationCenter* center = new NotificationCenter;  // lives for the process
+  static NoDestructor<NotificationCenter> center;  // lives for the process
   return *center;
 }
 

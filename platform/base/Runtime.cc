@@ -3,6 +3,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/base/NoDestructor.h"
+
 namespace platform {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr std::string_view kRootClass = "NSObject";
 }  // namespace
 
 Runtime& Runtime::shared() {
-  static Runtime* runtime = new Runtime();  // lives for the process, never destroyed
+  static NoDestructor<Runtime> runtime;  // lives for the process, never destroyed
   return *runtime;
 }
 

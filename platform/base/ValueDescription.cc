@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/base/Hex.h"
+
 namespace platform {
 
 namespace {
@@ -42,15 +44,7 @@ void appendQuotedIfNeeded(std::string& out, const std::string& text) {
 }
 
 std::string describeData(const Data& data) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  auto hex = [&](size_t from, size_t to) {
-    std::string text;
-    for (size_t i = from; i < to; ++i) {
-      text += kHex[data[i] >> 4];
-      text += kHex[data[i] & 0xf];
-    }
-    return text;
-  };
+  auto hex = [&](size_t from, size_t to) { return hexEncode(data.data() + from, to - from); };
   // Long data shows its head and tail only, as the platform does.
   constexpr size_t kShownWhole = 24;
   constexpr size_t kShownEnds = 8;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Hex.h"
+
 namespace platform {
 namespace {
 
@@ -13,7 +15,6 @@ bool isUnescaped(unsigned char c) {
 }
 
 std::string percentEscape(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string escaped;
   escaped.reserve(text.size());
   for (const char ch : text) {
@@ -21,9 +22,7 @@ std::string percentEscape(std::string_view text) {
     if (isUnescaped(c)) {
       escaped += ch;
     } else {
-      escaped += '%';
-      escaped += kHex[c >> 4];
-      escaped += kHex[c & 0x0f];
+      appendPercentEscape(escaped, c);
     }
   }
   return escaped;

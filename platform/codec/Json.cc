@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Hex.h"
 #include "platform/base/Utf8.h"
 
 namespace platform::json {
@@ -75,9 +76,8 @@ class Writer {
         case '\r': out_ += "\\r"; break;
         case '\t': out_ += "\\t"; break;
         default: {
-          static constexpr char kHex[] = "0123456789abcdef";
-          const char escape[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
-          out_.append(escape, sizeof escape);
+          out_ += "\\u00";
+          out_ += hexEncode(&c, 1);
         }
       }
       ++at;

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Utf8.h"
 #include "platform/codec/BinaryPlistCheck.h"
 
@@ -193,25 +194,6 @@ Value fromPlist(plist_t node, int depth, std::string* error, bool* ok) {
   return Value();
 }
 
-bool writeAll(int fd, const Data& bytes) {
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 Value read(const Data& bytes, std::string* error) {
@@ -297,41 +279,9 @@ bool writeFile(const std::string& path, const Value& value, Format format, std::
   const std::optional<Data> bytes = write(value, format, error);
   if (!bytes) return false;
 
-  // A reader sees the old file or the new one, never a torn one: the bytes go to a temporary
-  // file beside the target (and, when durable, reach the disk) before they replace it.
-  std::string temporary = path + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    setError(error, "cannot create a temporary file for " + path + ": " + std::strerror(errno));
-    return false;
-  }
-  auto failWith = [&](const std::string& what) {
-    setError(error, what + " " + temporary + ": " + std::strerror(errno));
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return false;
-  };
-  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return failWith("cannot set the mode of");
-  if (!writeAll(fd, *bytes)) return failWith("cannot write");
-  if (durability == Durability::kDurable && ::fsync(fd) != 0) return failWith("cannot sync");
-  if (::close(fd) != 0) {
-    setError(error, "cannot close " + temporary + ": " + std::strerror(errno));
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    setError(error, "cannot replace " + path + ": " + std::strerror(errno));
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (durability == Durability::kAtomic) return true;
-  // The rename itself lives in the folder; syncing it makes the replacement durable.
-  const int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
-  }
-  return true;
+  return writeFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), mode,
+      durability, error);
 }
 
 }  // namespace platform::plist

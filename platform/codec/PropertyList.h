@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/AtomicFile.h"
 #include "platform/base/Value.h"
 
 namespace platform::plist {
@@ -20,10 +21,8 @@ Value read(const Data& bytes, std::string* error = nullptr);
 Value readFile(const std::string& path, std::string* error = nullptr);
 
 std::optional<Data> write(const Value& value, Format format, std::string* error = nullptr);
-// How far writeFile() goes before it returns. kAtomic: a reader, or the next run after the
-// process ends, sees the old file or the new one, never a torn one. kDurable: that holds after
-// a power loss as well (the file and its folder are synced, a millisecond or more each).
-enum class Durability { kAtomic, kDurable };
+// How far writeFile() goes before it returns (see AtomicFile.h).
+using Durability = FileDurability;
 
 // Temporary file beside `path`, rename over it (with fsync first for kDurable). `mode` is the
 // file's permission bits.

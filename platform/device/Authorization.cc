@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/base/Value.h"
 #include "platform/codec/PropertyList.h"
@@ -45,13 +46,13 @@ int statusNamed(const Kind& kind, const Value& name) {
 }
 
 std::mutex& storeMutex() {
-  static auto* mutex = new std::mutex;
+  static NoDestructor<std::mutex> mutex;
   return *mutex;
 }
 
 // Requests by device folder, guarded by storeMutex().
 std::map<std::string, std::vector<std::string>>& requestLog() {
-  static auto* log = new std::map<std::string, std::vector<std::string>>;
+  static NoDestructor<std::map<std::string, std::vector<std::string>>> log;
   return *log;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 // key missing from device.plist reads as its default. Never freed: threads still running while
 // the process exits read it.
 const Dictionary& defaultSettings() {
-  static const Dictionary* const defaults = new Dictionary{
+  static const NoDestructor<Dictionary> defaults(Dictionary{
       {"systemVersion", "16.4"},
       {"model", "iPhone14,5"},
       {"machine", "iPhone14,5"},
@@ -28,7 +29,7 @@ const Dictionary& defaultSettings() {
       {"physicalMemory", 6442450944LL},
       {"processorCount", 6},
       {"network", "wifi"},
-  };
+  });
   return *defaults;
 }
 
@@ -48,7 +49,7 @@ struct Registry {
 };
 
 Registry& registry() {
-  static Registry* instance = new Registry;
+  static NoDestructor<Registry> instance;
   return *instance;
 }
 

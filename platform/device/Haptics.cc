@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/task/Clock.h"
 #include "platform/task/MainLoop.h"
 
@@ -17,7 +18,7 @@ struct HapticsState {
 };
 
 HapticsState& state() {
-  static HapticsState* instance = new HapticsState;  // lives for the process
+  static NoDestructor<HapticsState> instance;  // lives for the process
   return *instance;
 }
 

@@ -1,12 +1,14 @@
 #include "platform/device/Reachability.h"
 
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/MainLoop.h"
 
 namespace platform {
 
 Reachability& Reachability::shared() {
-  static Reachability* reachability = new Reachability;  // lives for the process
+  // Lives for the process.
+  static NoDestructor<Reachability> reachability([] { return Reachability(); });
   return *reachability;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/Crypto.h"
+#include "platform/base/NoDestructor.h"
 
 namespace platform {
 namespace {
@@ -165,7 +166,8 @@ struct HttpTransport::Worker {
 };
 
 HttpTransport& HttpTransport::shared() {
-  static HttpTransport* transport = new HttpTransport;  // lives for the process
+  // Lives for the process.
+  static NoDestructor<HttpTransport> transport([] { return HttpTransport(); });
   return *transport;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/task/Clock.h"
 
@@ -40,7 +41,7 @@ void UserNotificationCenterDelegate::
 UserNotificationCenter& UserNotificationCenter::current() {
   static std::mutex mutex;
   // Never destroyed: callers keep references for the process, and queued work may still run.
-  static auto* centers = new std::map<std::string, std::unique_ptr<UserNotificationCenter>>();
+  static NoDestructor<std::map<std::string, std::unique_ptr<UserNotificationCenter>>> centers;
   Device& device = Device::current();
   std::lock_guard lock(mutex);
   std::unique_ptr<UserNotificationCenter>& center = (*centers)[device.folder()];

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/Clock.h"
 #include "platform/task/MainLoop.h"
@@ -45,7 +46,7 @@ std::string GameCenterError::description() const {
 }
 
 LocalPlayer& LocalPlayer::local() {
-  static LocalPlayer* player = new LocalPlayer();
+  static NoDestructor<LocalPlayer> player([] { return LocalPlayer(); });
   return *player;
 }
 

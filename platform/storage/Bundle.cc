@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
 
@@ -30,7 +31,7 @@ struct MainBundles {
 };
 
 MainBundles& mainBundles() {
-  static MainBundles* instance = new MainBundles;
+  static NoDestructor<MainBundles> instance;
   return *instance;
 }
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <system_error>
 
+#include "platform/base/Hex.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/KeyedArchive.h"
 #include "platform/device/Device.h"
@@ -31,7 +33,6 @@ bool prepareFile(const std::string& path) {
 }
 
 std::string fileNameFor(const std::string& name) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string escaped;
   for (unsigned char c : name) {
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -39,9 +40,7 @@ std::string fileNameFor(const std::string& name) {
     if (plain) {
       escaped += static_cast<char>(c);
     } else {
-      escaped += '%';
-      escaped += kHex[c >> 4];
-      escaped += kHex[c & 0xF];
+      appendPercentEscape(escaped, c);
     }
   }
   return escaped + ".sqlite";
@@ -65,7 +64,7 @@ const char* const kStatementTexts[] = {
 
 std::shared_ptr<KeyValueStore> KeyValueStore::open(const std::string& name) {
   static std::mutex mutex;
-  static auto* byPath = new std::map<std::string, std::weak_ptr<KeyValueStore>>;
+  static NoDestructor<std::map<std::string, std::weak_ptr<KeyValueStore>>> byPath;
   const std::string path = Device::current().cachesPath() + "/" + fileNameFor(name);
   std::lock_guard<std::mutex> lock(mutex);
   std::weak_ptr<KeyValueStore>& slot = (*byPath)[path];

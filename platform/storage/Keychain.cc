@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
 #include "platform/device/Device.h"
@@ -24,7 +25,7 @@ bool isItem(const Value& value) {
 
 Keychain& Keychain::shared() {
   static std::mutex mutex;
-  static auto* byPath = new std::map<std::string, std::unique_ptr<Keychain>>;
+  static NoDestructor<std::map<std::string, std::unique_ptr<Keychain>>> byPath;
   const std::string path = Device::current().keychainPath();
   std::lock_guard<std::mutex> lock(mutex);
   std::unique_ptr<Keychain>& slot = (*byPath)[path];

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
 #include "platform/device/Device.h"
@@ -52,7 +53,7 @@ std::string fileNameFor(const std::string& bundleIdentifier) {
 
 UserDefaults& UserDefaults::standard() {
   static std::mutex mutex;
-  static auto* byPath = new std::map<std::string, std::unique_ptr<UserDefaults>>;
+  static NoDestructor<std::map<std::string, std::unique_ptr<UserDefaults>>> byPath;
   const std::string path = Device::current().preferencesPath() + "/" +
                            fileNameFor(Bundle::main().bundleIdentifier());
   std::lock_guard<std::mutex> lock(mutex);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/task/TaskScheduler.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ struct WaiterRegistry {
 };
 
 WaiterRegistry& waiterRegistry() {
-  static WaiterRegistry* instance = new WaiterRegistry;  // outlives every static destructor
+  static NoDestructor<WaiterRegistry> instance;  // outlives every static destructor
   return *instance;
 }
 
@@ -52,7 +53,7 @@ double RealClock::now() const {
 }
 
 RealClock& RealClock::shared() {
-  static RealClock* clock = new RealClock;  // pending work may refer to it until exit
+  static NoDestructor<RealClock> clock;  // pending work may refer to it until exit
   return *clock;
 }
 

@@ -2,12 +2,14 @@
 
 #include <chrono>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/task/TaskScheduler.h"
 
 namespace platform {
 
 MainLoop& MainLoop::main() {
-  static MainLoop* loop = new MainLoop;  // lives for the process; threads may post until exit
+  // Lives for the process; threads may post until exit.
+  static NoDestructor<MainLoop> loop([] { return MainLoop(); });
   return *loop;
 }
 

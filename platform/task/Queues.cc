@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/task/Clock.h"
 #include "platform/task/MainLoop.h"
@@ -59,12 +60,12 @@ class MainQueue : public DispatchQueue {
 DispatchQueue::~DispatchQueue() = default;
 
 DispatchQueue& globalQueue() {
-  static GlobalQueue* queue = new GlobalQueue;  // lives for the process
+  static NoDestructor<GlobalQueue> queue;  // lives for the process
   return *queue;
 }
 
 DispatchQueue& mainQueue() {
-  static MainQueue* queue = new MainQueue;
+  static NoDestructor<MainQueue> queue;
   return *queue;
 }
 

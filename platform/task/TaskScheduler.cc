@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
+
 namespace platform {
 namespace {
 
@@ -29,7 +31,7 @@ struct Registry {
 };
 
 Registry& registry() {
-  static Registry* instance = new Registry;  // outlives every static destructor
+  static NoDestructor<Registry> instance;  // outlives every static destructor
   return *instance;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
@@ -46,7 +47,7 @@ std::string lowered(std::string text) {
 }  // namespace
 
 Application& Application::shared() {
-  static Application* application = new Application();
+  static NoDestructor<Application> application([] { return Application(); });
   return *application;
 }
 

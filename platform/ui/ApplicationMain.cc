@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/ui/Application.h"
 
@@ -15,7 +16,7 @@ struct Registry {
 };
 
 Registry& registry() {
-  static auto* const instance = new Registry();
+  static NoDestructor<Registry> instance;
   return *instance;
 }
 

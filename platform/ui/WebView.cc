@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/task/MainLoop.h"
 
 namespace platform {
@@ -9,7 +10,7 @@ namespace {
 
 // The live web view that loaded a page last (main thread only).
 std::weak_ptr<WebView>& currentPage() {
-  static auto* page = new std::weak_ptr<WebView>;
+  static NoDestructor<std::weak_ptr<WebView>> page;
   return *page;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/Utf8.h"
 #include "platform/device/Authorization.h"
 #include "platform/device/Device.h"
@@ -168,7 +169,7 @@ uint64_t fileSystemBytes(const char* path, bool available) {
 platform::Dictionary ZQDeviceBiz::getDeviceInfo() { return getMuDic(); }
 
 const platform::Dictionary& ZQDeviceBiz::getMuDic() {
-  static const auto* dictionary = new platform::Dictionary(setupDic());
+  static const platform::NoDestructor<platform::Dictionary> dictionary(setupDic());
   return *dictionary;
 }
 
@@ -251,7 +252,7 @@ std::string ZQDeviceBiz::getCarrierInfo() {
 }
 
 std::string ZQDeviceBiz::getCurrentLanguage() {
-  static const auto* language = new std::string([] {
+  static const platform::NoDestructor<std::string> language([] {
     const platform::Value languages = platform::Device::current().setting("preferredLanguages");
     const platform::Array* list = languages.array();
     return list != nullptr && !list->empty() ? list->front().textOr() : std::string();

@@ -8,6 +8,7 @@
 
 #include "kits/SupportKit.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQPublicSDK.h"
@@ -66,7 +67,7 @@ void aiHelpInitializedCallback() {
 }  // namespace
 
 ZQAIHelpBiz& ZQAIHelpBiz::ShareInstance() {
-  static ZQAIHelpBiz* const instance = new ZQAIHelpBiz();
+  static platform::NoDestructor<ZQAIHelpBiz> instance([] { return ZQAIHelpBiz(); });
   return *instance;
 }
 

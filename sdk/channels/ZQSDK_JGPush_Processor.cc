@@ -5,6 +5,7 @@
 
 #include "kits/PushService.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/device/DeviceTraits.h"
 #include "platform/notifications/UserNotificationSettings.h"
 #include "sdk/core/ZQCache.h"
@@ -32,7 +33,7 @@ uint32_t notificationTypes() {
 
 ZQSDK_JGPush_Processor& ZQSDK_JGPush_Processor::ShareInstance() {
   // Never destroyed: the push service may post custom messages until the process ends.
-  static auto* instance = new ZQSDK_JGPush_Processor;
+  static platform::NoDestructor<ZQSDK_JGPush_Processor> instance;
   return *instance;
 }
 

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
 #include "sdk/channels/ZQSDK_Component_ProcessorBase.h"
@@ -47,6 +48,7 @@ class ZQSDK_JGPush_Processor : public ZQSDK_Component_ProcessorBase {
   static void resetForTesting();
 
  private:
+  friend class platform::NoDestructor<ZQSDK_JGPush_Processor>;  // the singleton is never destroyed
   ZQSDK_JGPush_Processor() = default;
   ~ZQSDK_JGPush_Processor() = default;
   void observeCustomMessages();

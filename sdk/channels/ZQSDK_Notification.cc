@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/notifications/RemoteNotificationLaunch.h"
 #include "platform/task/Queues.h"
@@ -44,7 +45,7 @@ void fail(const ZQSDK_Notification::FailBlock& block, int64_t code, const std::s
 
 const std::shared_ptr<ZQSDK_Notification>& ZQSDK_Notification::instance() {
   // Never destroyed: the centre holds the delegate weakly and may call it until the process ends.
-  static auto* shared = new std::shared_ptr<ZQSDK_Notification>(new ZQSDK_Notification);
+  static platform::NoDestructor<std::shared_ptr<ZQSDK_Notification>> shared(new ZQSDK_Notification);
   return *shared;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/codec/Json.h"
 #include "platform/net/UrlString.h"
 #include "platform/task/Queues.h"
@@ -58,7 +59,8 @@ platform::UrlSessionConfiguration sessionConfiguration() {
 }  // namespace
 
 ZQSDK_Tavrin_Processor& ZQSDK_Tavrin_Processor::ShareInstance() {
-  static ZQSDK_Tavrin_Processor* const instance = new ZQSDK_Tavrin_Processor();
+  static platform::NoDestructor<ZQSDK_Tavrin_Processor> instance(
+      [] { return ZQSDK_Tavrin_Processor(); });
   return *instance;
 }
 

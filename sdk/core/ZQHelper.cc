@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/task/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -42,14 +43,14 @@ class LogTimeFormatter {
 };
 
 const LogTimeFormatter& logTimeFormatter() {
-  static const auto* formatter = new LogTimeFormatter;
+  static const platform::NoDestructor<LogTimeFormatter> formatter;
   return *formatter;
 }
 
 }  // namespace
 
 ZQHelper& ZQHelper::singleton() {
-  static auto* instance = new ZQHelper;
+  static platform::NoDestructor<ZQHelper> instance([] { return ZQHelper(); });
   return *instance;
 }
 

@@ -4,6 +4,7 @@
 #include "sdk/core/ZQPublicSDK.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Authorization.h"
@@ -65,7 +66,7 @@ Dictionary successShape(const Dictionary& message) {
 }  // namespace
 
 ZQPublicSDK& ZQPublicSDK::singleton() {
-  static ZQPublicSDK* const instance = new ZQPublicSDK();
+  static platform::NoDestructor<ZQPublicSDK> instance([] { return ZQPublicSDK(); });
   return *instance;
 }
 

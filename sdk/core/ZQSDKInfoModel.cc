@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/task/MainLoop.h"
 #include "sdk/account/ZQDeviceBiz.h"
@@ -17,7 +18,8 @@ constexpr char kInfoUserIDKey[] = "kInfoUserIDKey";
 
 ZQSDKInfoModel& ZQSDKInfoModel::singleton() {
   // Never destroyed: its timer and observer run for the process.
-  static auto* instance = new ZQSDKInfoModel([] { ZQDeviceBiz::getDeviceIP(true); });
+  static platform::NoDestructor<ZQSDKInfoModel> instance(
+      [] { return ZQSDKInfoModel([] { ZQDeviceBiz::getDeviceIP(true); }); });
   return *instance;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/base/Hex.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/PropertyList.h"
@@ -139,7 +140,6 @@ void ZQSDK_Tool::collectZQlogToDocumentFolder() {
 
 std::string ZQSDK_Tool::urlEncodedString(std::string_view text) {
   static constexpr std::string_view kEncoded = "?!@#$^&%*+,:;='\"`<>()[]{}/\\| ";
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(text.size());
   for (char c : text) {
@@ -147,10 +147,7 @@ std::string ZQSDK_Tool::urlEncodedString(std::string_view text) {
       encoded += c;
       continue;
     }
-    const auto byte = static_cast<unsigned char>(c);
-    encoded += '%';
-    encoded += kHex[byte >> 4];
-    encoded += kHex[byte & 0x0F];
+    platform::appendPercentEscape(encoded, static_cast<unsigned char>(c));
   }
   return encoded;
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "sdk/core/ZQCache.h"
 
@@ -13,7 +14,7 @@ struct KeptApp {
 };
 
 KeptApp& keptApp() {
-  static KeptApp* kept = new KeptApp;  // lives for the process
+  static platform::NoDestructor<KeptApp> kept;  // lives for the process
   return *kept;
 }
 

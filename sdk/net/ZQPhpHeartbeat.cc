@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/task/Queues.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
@@ -50,7 +51,7 @@ struct ZQPhpHeartbeat::Run {
 
 ZQPhpHeartbeat& ZQPhpHeartbeat::shareInstance() {
   // Never destroyed: requests read its bases until the process ends.
-  static auto* instance = new std::shared_ptr<ZQPhpHeartbeat>(create());
+  static platform::NoDestructor<std::shared_ptr<ZQPhpHeartbeat>> instance(create());
   return **instance;
 }
 

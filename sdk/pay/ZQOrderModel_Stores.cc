@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"
@@ -41,7 +42,7 @@ struct UnverifiedOrders {
 };
 
 UnverifiedOrders& unverifiedOrders() {
-  static UnverifiedOrders* const instance = new UnverifiedOrders;
+  static platform::NoDestructor<UnverifiedOrders> instance;
   return *instance;
 }
 

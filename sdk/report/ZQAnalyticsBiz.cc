@@ -9,6 +9,7 @@
 #include "kits/AttributionTracker.h"
 #include "kits/FacebookAppEvents.h"
 #include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SystemLog.h"
 #include "platform/ui/Geometry.h"
@@ -44,7 +45,7 @@ struct Caches {
 };
 
 Caches& caches() {
-  static Caches* const instance = new Caches();
+  static platform::NoDestructor<Caches> instance;
   return *instance;
 }
 

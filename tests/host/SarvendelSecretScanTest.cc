@@ -25,6 +25,7 @@
 #include "host/SarvendelConsole.h"
 #include "host/ZQSDK_Entry.h"
 #include "platform/base/Base64.h"
+#include "platform/base/NoDestructor.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/PropertyList.h"
 #include "platform/device/Device.h"
@@ -48,7 +49,7 @@ constexpr char kSignPrefix[] = "ScanSignPrefix2c7b9e4a";
 // The configuration entries set over the app's: the secret-bearing ones (kSecretConfigKeys) and
 // what their services need besides to start.
 const Dictionary& secretConfiguration() {
-  static const auto* entries = new Dictionary{
+  static const platform::NoDestructor<Dictionary> entries(Dictionary{
       {"app_secret", kAppSecret},
       {"ip_secret", kIpSecret},
       {"sign_prefix", kSignPrefix},
@@ -62,7 +63,7 @@ const Dictionary& secretConfiguration() {
       {"AppsFlyerAppID", "id0000000001"},
       {"jgpush_app_token", "ScanJgpushAppToken6f1e3c9a"},
       {"tavrin_access_token", "ScanTavrinAccessToken2d9a7b"},
-  };
+  });
   return *entries;
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Hex.h"
 #include "platform/codec/Json.h"
 #include "platform/codec/PropertyList.h"
 #include "platform/task/Clock.h"
@@ -37,25 +38,16 @@ constexpr auto kStopBound = std::chrono::seconds(5);
 std::string randomKey() {
   unsigned char bytes[16];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string key;
-  for (unsigned char byte : bytes) {
-    key += kHex[byte >> 4];
-    key += kHex[byte & 0x0f];
-  }
-  return key;
+  return platform::hexEncode(bytes, sizeof bytes);
 }
 
 std::string percentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
     if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
       out += static_cast<char>(c);
     } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0f];
+      platform::appendPercentEscape(out, c);
     }
   }
   return out;
