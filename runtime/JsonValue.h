@@ -1,9 +1,10 @@
 #pragma once
 // The runtime's own small JSON model, reader and compact writer: the runtime library links no
-// host code, so it cannot use the host's values.
+// host code, so it cannot use the host's values. The reader is nlohmann::json's (header-only).
 //
 // Contract:
-// - parseJson() reads one whole JSON text (RFC 8259; white space around it allowed). Numbers
+// - parseJson() reads one whole JSON text (RFC 8259, strings of UTF-8; white space around it
+//   allowed). Numbers
 //   keep their source text, so writing them back changes nothing; one beyond the range of a
 //   double is refused, as the host's reader refuses it. Object members keep their
 //   order; find() answers the last member of a name.

@@ -134,6 +134,23 @@ TEST(JsonValueTest, RefusesWhatIsNotJson) {
   EXPECT_FALSE(runtime::parseJson(deep + std::string(1000, ']')).has_value());
 }
 
+TEST(JsonValueTest, KeepsNumberTextsAndEveryMemberButRefusesANumberBeyondADouble) {
+  const char* text = R"({"a":1.50,"b":1E2,"a":-7,"big":123456789012345678901234567890,"u":18446744073709551615})";
+  const auto value = runtime::parseJson(text);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(runtime::writeJson(*value), text);
+  EXPECT_EQ(value->find("a")->text(), "-7");
+
+  std::string error;
+  EXPECT_FALSE(runtime::parseJson("[1, -1e400]", &error).has_value());
+  EXPECT_NE(error.find("number beyond the range of a double"), std::string::npos) << error;
+  auto script = runtime::parseGameScript("{\"wait\": 1e400}\n");
+  ASSERT_TRUE(std::holds_alternative<GameScriptError>(script));
+  EXPECT_NE(std::get<GameScriptError>(script).message().find("not JSON (number beyond the range of a double"),
+            std::string::npos)
+      << std::get<GameScriptError>(script).message();
+}
+
 TEST(GameInboxTest, WaitForSeesMessagesSinceTheLastWaitOfThatType) {
   runtime::GameInbox inbox;
   inbox.received(1000, "");
