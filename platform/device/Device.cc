@@ -5,6 +5,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
@@ -43,9 +44,9 @@ std::string defaultFolder() {
 
 // Devices by folder, never freed, so that references handed out stay valid.
 struct Registry {
-  std::mutex mutex;
-  std::map<std::string, std::unique_ptr<Device>> devices;  // guarded by mutex
-  Device* current = nullptr;                                // guarded by mutex
+  Mutex mutex;
+  std::map<std::string, std::unique_ptr<Device>> devices GUARDED_BY(mutex);
+  Device* current GUARDED_BY(mutex) = nullptr;
 };
 
 Registry& registry() {
@@ -60,7 +61,7 @@ Device::Device(std::string folder) : folder_(std::move(folder)) {}
 Device& Device::current() {
   Registry& r = registry();
   {
-    std::lock_guard<std::mutex> lock(r.mutex);
+    MutexLock lock(r.mutex);
     if (r.current != nullptr) return *r.current;
   }
   return open(defaultFolder());
@@ -68,7 +69,7 @@ Device& Device::current() {
 
 Device& Device::open(const std::string& folder) {
   Registry& r = registry();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  MutexLock lock(r.mutex);
   std::unique_ptr<Device>& slot = r.devices[folder];
   if (!slot) slot.reset(new Device(folder));
   slot->load();
@@ -83,13 +84,13 @@ std::string Device::keychainPath() const { return folder_ + "/Keychain/keychain.
 std::string Device::settingsPath() const { return folder_ + "/device.plist"; }
 
 Value Device::setting(std::string_view key) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (const Value* value = settings_.find(key)) return *value;
   return defaultSettings().get(key);
 }
 
 void Device::setSettingForTesting(std::string key, Value value) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   settings_.set(std::move(key), std::move(value));
 }
 
@@ -126,7 +127,7 @@ void Device::load() {
     }
   }
 
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   settings_ = std::move(settings);
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 namespace platform {
@@ -53,8 +54,8 @@ class Device {
   void load();
 
   const std::string folder_;
-  mutable std::mutex mutex_;
-  Dictionary settings_;  // guarded by mutex_; as read from device.plist, defaults not merged
+  mutable Mutex mutex_;
+  Dictionary settings_ GUARDED_BY(mutex_);  // as read from device.plist, defaults not merged
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/task/Clock.h"
 #include "platform/task/MainLoop.h"
@@ -12,9 +13,9 @@ namespace platform {
 namespace {
 
 struct HapticsState {
-  std::mutex mutex;
-  std::map<SystemSoundId, std::function<void()>> completions;  // guarded by mutex
-  std::vector<HapticEvent> events;                             // guarded by mutex
+  Mutex mutex;
+  std::map<SystemSoundId, std::function<void()>> completions GUARDED_BY(mutex);
+  std::vector<HapticEvent> events GUARDED_BY(mutex);
 };
 
 HapticsState& state() {
@@ -25,7 +26,7 @@ HapticsState& state() {
 void record(HapticEvent::Kind kind, uint32_t code) {
   HapticsState& s = state();
   const double now = Clock::current().now();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   s.events.push_back({kind, code, now});
 }
 
@@ -33,7 +34,7 @@ void endPlay(SystemSoundId id) {
   std::function<void()> completion;
   {
     HapticsState& s = state();
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     auto it = s.completions.find(id);
     if (it == s.completions.end()) return;
     completion = it->second;  // run outside the lock: it usually plays the sound again
@@ -58,13 +59,13 @@ void playSystemSound(SystemSoundId id) {
 
 void addSystemSoundCompletion(SystemSoundId id, std::function<void()> completion) {
   HapticsState& s = state();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   s.completions[id] = std::move(completion);
 }
 
 void removeSystemSoundCompletion(SystemSoundId id) {
   HapticsState& s = state();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   s.completions.erase(id);
 }
 
@@ -72,13 +73,13 @@ void disposeSystemSound(SystemSoundId id) { record(HapticEvent::Kind::kSoundDisp
 
 std::vector<HapticEvent> hapticEventsForTesting() {
   HapticsState& s = state();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   return s.events;
 }
 
 void resetHapticsForTesting() {
   HapticsState& s = state();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   s.events.clear();
   s.completions.clear();
 }

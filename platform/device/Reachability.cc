@@ -1,5 +1,6 @@
 #include "platform/device/Reachability.h"
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/MainLoop.h"
@@ -21,13 +22,13 @@ Reachability::Status Reachability::currentStatus() const {
 }
 
 void Reachability::setStatusHandler(Handler handler) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   handler_ = std::move(handler);
 }
 
 void Reachability::startMonitoring() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     monitoring_ = true;
   }
   reportOnMainLoop(std::nullopt);
@@ -44,7 +45,7 @@ void Reachability::reportOnMainLoop(std::optional<Status> changedTo) {
     const Status status = changedTo.value_or(currentStatus());
     Handler handler;
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       if (!monitoring_ || (!always && lastReported_ == status)) return;
       lastReported_ = status;
       handler = handler_;

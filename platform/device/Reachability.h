@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/Mutex.h"
+
 namespace platform {
 
 class Reachability {
@@ -38,10 +40,10 @@ class Reachability {
   // Reports `changedTo` when it differs from the last report; with none, the current status.
   void reportOnMainLoop(std::optional<Status> changedTo);
 
-  mutable std::mutex mutex_;
-  Handler handler_;                     // guarded by mutex_
-  bool monitoring_ = false;             // guarded by mutex_
-  std::optional<Status> lastReported_;  // guarded by mutex_
+  mutable Mutex mutex_;
+  Handler handler_ GUARDED_BY(mutex_);
+  bool monitoring_ GUARDED_BY(mutex_) = false;
+  std::optional<Status> lastReported_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/net/HttpTransport.h"
 #include "platform/net/TransferOutcome.h"
 #include "platform/net/UrlString.h"
@@ -16,9 +17,9 @@ struct UrlSessionDataTask::State {
   UrlRequest request;
   double timeoutSeconds;
   std::shared_ptr<SerialQueue> queue;
-  std::mutex mutex;
-  bool resumed = false;   // guarded by mutex
-  Completion completion;  // guarded by mutex; taken by the first outcome
+  Mutex mutex;
+  bool resumed GUARDED_BY(mutex) = false;
+  Completion completion GUARDED_BY(mutex);  // taken by the first outcome
 
   State(UrlRequest r, double timeout, std::shared_ptr<SerialQueue> q, Completion c)
       : request(std::move(r)),
@@ -31,7 +32,7 @@ struct UrlSessionDataTask::State {
               const std::optional<HttpFailure>& error) {
     Completion taken;
     {
-      std::lock_guard lock(mutex);
+      MutexLock lock(mutex);
       taken = std::move(completion);
       completion = nullptr;
     }
@@ -42,7 +43,7 @@ struct UrlSessionDataTask::State {
 void UrlSessionDataTask::resume() {
   const std::shared_ptr<State> state = state_;
   {
-    std::lock_guard lock(state->mutex);
+    MutexLock lock(state->mutex);
     if (state->resumed) return;
     state->resumed = true;
   }

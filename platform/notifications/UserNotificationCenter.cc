@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/task/Clock.h"
@@ -39,11 +40,11 @@ void UserNotificationCenterDelegate::
 }
 
 UserNotificationCenter& UserNotificationCenter::current() {
-  static std::mutex mutex;
+  static Mutex mutex;
   // Never destroyed: callers keep references for the process, and queued work may still run.
   static NoDestructor<std::map<std::string, std::unique_ptr<UserNotificationCenter>>> centers;
   Device& device = Device::current();
-  std::lock_guard lock(mutex);
+  MutexLock lock(mutex);
   std::unique_ptr<UserNotificationCenter>& center = (*centers)[device.folder()];
   if (!center) center = std::make_unique<UserNotificationCenter>(device);
   return *center;
@@ -60,12 +61,12 @@ UserNotificationCenter::UserNotificationCenter(Device& device)
 UserNotificationCenter::~UserNotificationCenter() = default;
 
 void UserNotificationCenter::setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   delegate_ = std::move(delegate);
 }
 
 std::shared_ptr<UserNotificationCenterDelegate> UserNotificationCenter::delegate() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return delegate_.lock();
 }
 
@@ -93,7 +94,7 @@ bool UserNotificationCenter::notificationsAllowed() const {
 void UserNotificationCenter::requestAuthorization(uint32_t options,
                                                   AuthorizationCompletion completion) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     authorizationRequests_.push_back(options);
   }
   queue_.async([this, completion = std::move(completion)] {
@@ -256,7 +257,7 @@ std::optional<uint32_t> UserNotificationCenter::presentationOptionsForTesting(
 }
 
 std::vector<uint32_t> UserNotificationCenter::authorizationRequestsForTesting() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return authorizationRequests_;
 }
 

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/device/Device.h"
 #include "platform/notifications/UserNotificationCenterStore.h"
 #include "platform/notifications/UserNotificationRequest.h"
@@ -129,9 +130,9 @@ class UserNotificationCenter {
 
   Device& device_;
   UserNotificationCenterStore store_;
-  mutable std::mutex mutex_;
-  std::weak_ptr<UserNotificationCenterDelegate> delegate_;  // guarded by mutex_
-  std::vector<uint32_t> authorizationRequests_;             // guarded by mutex_
+  mutable Mutex mutex_;
+  std::weak_ptr<UserNotificationCenterDelegate> delegate_ GUARDED_BY(mutex_);
+  std::vector<uint32_t> authorizationRequests_ GUARDED_BY(mutex_);
   // Last: destroyed first, so that no task of it runs on a half-destroyed centre.
   SerialQueue queue_;
 };
