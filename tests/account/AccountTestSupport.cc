@@ -32,16 +32,6 @@ void resetProcessState() {
   ZQAnalyticsBiz::resetForTesting();
 }
 
-ZQSDK_CompletionHandler HandlerCalls::handler() {
-  return [calls = calls_](bool success, const platform::Dictionary& result) {
-    calls->push_back({success, result});
-  };
-}
-
-bool HandlerCalls::waitFor(size_t n) const {
-  return pumpUntil([&] { return calls_->size() >= n; });
-}
-
 AccountTest::AccountTest(const platform::Dictionary& configuration)
     : PublisherSimTest(configuration) {
   ZQPhpHeartbeat::shareInstance().setO_loginUrl(sim.baseUrl());

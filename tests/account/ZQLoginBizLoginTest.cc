@@ -58,7 +58,7 @@ TEST_F(LoginTest, GuestSignsInInTwoStepsAndOnlyTheSecondStores) {
   });
   ASSERT_TRUE(account.waitFor());
   ASSERT_TRUE(account.last().success);
-  const Value& answer = account.last().result["result"];
+  const Value answer = account.last().result["result"];
   EXPECT_EQ(userAtHandler, "previous-user");
   EXPECT_EQ(tokenAtHandler, Value("previous-token"));
   EXPECT_EQ(ZQSDKInfoModel::singleton().userID(), answer["user_id"].textOr());

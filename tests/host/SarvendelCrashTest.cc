@@ -15,6 +15,7 @@
 
 #include "platform/codec/Json.h"
 #include "tests/host/SarvendelAppRun.h"
+#include "tests/support/Files.h"
 #include "tests/support/PublisherSim.h"
 
 namespace {
@@ -34,20 +35,10 @@ constexpr char kPurchase[] =
 // Long enough for the re-verification three seconds after launch and a held sheet's answer.
 constexpr char kRelaunch[] = "{\"wait\": 7}\n";
 
-std::string readAll(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // The transactions the device's App Store receipt holds: what the player paid for.
 std::set<std::string> paidTransactions(const SarvendelAppRun& app) {
-  std::ifstream file(app.appPath() + "/StoreKit/receipt");
-  std::stringstream text;
-  text << file.rdbuf();
   std::set<std::string> ids;
-  const Value receipt = platform::json::parse(text.str());
+  const Value receipt = platform::json::parse(fileContents(app.appPath() + "/StoreKit/receipt"));
   if (const platform::Array* purchases = receipt["in_app"].array()) {
     for (const Value& purchase : *purchases) ids.insert(purchase["transaction_id"].textOr());
   }
@@ -75,7 +66,7 @@ struct KillPoint {
 bool waitForStoredPayment(const SarvendelAppRun& app, double boundSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (readAll(app.deviceFolder() + "/Library/AppStore/transactions.plist").find("pendingAnswer") != std::string::npos) {
+    if (fileContents(app.deviceFolder() + "/Library/AppStore/transactions.plist").find("pendingAnswer") != std::string::npos) {
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));  // watching the device's files

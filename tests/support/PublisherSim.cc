@@ -24,6 +24,7 @@
 #include "platform/codec/PropertyList.h"
 #include "platform/task/Clock.h"
 #include "sdk/net/RequestSignature.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 extern char** environ;
@@ -54,10 +55,7 @@ std::string percentEncode(std::string_view text) {
 }
 
 std::string fileTail(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string all = text.str();
+  const std::string all = fileContents(path);
   return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
 }
 
