@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
@@ -78,7 +79,7 @@ void ConsentInformation::requestInfoUpdate(const ConsentRequestParameters& param
                 completion = std::move(completion)] {
     platform::Dictionary arguments{{"debugGeography", static_cast<int>(geography)}};
     if (!error) {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       updated_ = true;
       status_ = !required                ? ConsentStatus::kNotRequired
                 : isConsentKept(folder) ? ConsentStatus::kObtained
@@ -104,7 +105,7 @@ void ConsentInformation::presentForm(bool privacyOptions, bool hasViewController
     std::optional<KitError> error;
     bool presented = false;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       bool show = true;
       if (privacyOptions) {
         if (privacyOptions_ != PrivacyOptionsRequirementStatus::kRequired) {
@@ -134,7 +135,7 @@ void ConsentInformation::presentForm(bool privacyOptions, bool hasViewController
 
 ConsentStatus ConsentInformation::consentStatus() const {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (updated_) return status_;
   }
   return isConsentKept(platform::Device::current().folder()) ? ConsentStatus::kObtained
@@ -142,7 +143,7 @@ ConsentStatus ConsentInformation::consentStatus() const {
 }
 
 PrivacyOptionsRequirementStatus ConsentInformation::privacyOptionsRequirementStatus() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return privacyOptions_;
 }
 
@@ -159,7 +160,7 @@ void ConsentInformation::reset() {
 }
 
 void ConsentInformation::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   updated_ = false;
   status_ = ConsentStatus::kUnknown;
   privacyOptions_ = PrivacyOptionsRequirementStatus::kUnknown;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "kits/FacebookKit.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/MainLoop.h"
@@ -11,8 +12,8 @@ namespace kits {
 namespace {
 
 struct CurrentToken {
-  std::mutex mutex;
-  std::optional<FacebookAccessToken> token;  // guarded by mutex
+  platform::Mutex mutex;
+  std::optional<FacebookAccessToken> token GUARDED_BY(mutex);
 };
 
 CurrentToken& current() {
@@ -26,7 +27,7 @@ FacebookLoginManager::FacebookLoginManager() : recorder_(std::string(kFacebookKi
 
 void FacebookLoginManager::logOut() {
   {
-    std::lock_guard lock(current().mutex);
+    platform::MutexLock lock(current().mutex);
     current().token.reset();
   }
   recorder_.record("logOut");
@@ -51,7 +52,7 @@ void FacebookLoginManager::logIn(const std::shared_ptr<platform::ViewController>
       result.authenticationToken = FacebookAuthenticationToken{
           *script["authenticationToken"].text(), configuration.nonce};
     }
-    std::lock_guard lock(current().mutex);
+    platform::MutexLock lock(current().mutex);
     current().token = result.token;
     outcome = "success";
   }
@@ -69,7 +70,7 @@ void FacebookLoginManager::logIn(const std::shared_ptr<platform::ViewController>
 }
 
 std::optional<FacebookAccessToken> FacebookLoginManager::currentAccessToken() {
-  std::lock_guard lock(current().mutex);
+  platform::MutexLock lock(current().mutex);
   return current().token;
 }
 

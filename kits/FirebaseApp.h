@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "kits/KitRecorder.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 namespace kits {
@@ -55,8 +56,8 @@ class FirebaseApp {
                                const std::string& reason) const;
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  bool crashCollectionEnabled_ = false;  // guarded by mutex_, like the fields below
+  mutable platform::Mutex mutex_;
+  bool crashCollectionEnabled_ GUARDED_BY(mutex_) = false;  // like the fields below
   bool configured_ = false;
   platform::Dictionary options_;
 };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Bundle.h"
@@ -17,7 +18,7 @@ LineLogin& LineLogin::shared() {
 LineLogin::LineLogin() : recorder_("line") {}
 
 void LineLogin::setDelegate(const std::shared_ptr<LineLoginDelegate>& delegate) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   delegate_ = delegate;
 }
 
@@ -45,7 +46,7 @@ void LineLogin::startLogin(const std::vector<std::string>& permissions) {
                                    profile = std::move(profile), error = std::move(error)] {
     std::shared_ptr<LineLoginDelegate> delegate;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       delegate = delegate_.lock();
     }
     if (delegate) delegate->lineLogin_didLogin(*this, credential, profile, error);
@@ -60,7 +61,7 @@ bool LineLogin::handleOpenURL(const platform::Url& url) {
 }
 
 void LineLogin::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   delegate_.reset();
 }
 

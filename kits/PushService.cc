@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SystemLog.h"
@@ -95,7 +96,7 @@ PushService::PushService() : recorder_("push-service"), queue_("kits.pushservice
 void PushService::debugLog(const std::string& line) const {
   bool debug;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     debug = debug_;
   }
   if (debug) platform::systemLog("PushService | " + line);
@@ -103,7 +104,7 @@ void PushService::debugLog(const std::string& line) const {
 
 void PushService::setDebugMode() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     debug_ = true;
   }
   recorder_.record("setDebugMode");
@@ -141,7 +142,7 @@ void PushService::setup(const platform::Dictionary& launchOptions, const std::st
     return;
   }
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     setUp_ = true;
     production_ = production;
     appKey_ = appKey;
@@ -155,7 +156,7 @@ void PushService::resetBadge() { recorder_.record("resetBadge"); }
 
 void PushService::registerDeviceToken(const platform::Data& token) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     deviceToken_ = token;
   }
   recorder_.record("registerDeviceToken", {{"token", hexOf(token)}});
@@ -256,7 +257,7 @@ void PushService::registrationID(RegistrationIDCompletion completion) {
   platform::Device& device = platform::Device::current();
   std::string appKey;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     appKey = appKey_;
   }
   int64_t code = kResultNotSetUp;
@@ -276,22 +277,22 @@ void PushService::registrationID(RegistrationIDCompletion completion) {
 }
 
 bool PushService::isSetUp() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return setUp_;
 }
 
 bool PushService::isDebugMode() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return debug_;
 }
 
 bool PushService::isProduction() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return production_;
 }
 
 std::optional<platform::Data> PushService::deviceToken() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return deviceToken_;
 }
 
@@ -306,7 +307,7 @@ bool PushService::postCustomMessageForTesting(platform::Dictionary message) {
 }
 
 void PushService::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   setUp_ = false;
   debug_ = false;
   production_ = true;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
@@ -26,7 +27,7 @@ SupportKit::SupportKit() : recorder_("support"), queue_("kits.support") {}
 void SupportKit::debugLog(const std::string& line) const {
   bool logging;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     logging = logging_;
   }
   if (logging) platform::systemLog("SupportKit | " + line);
@@ -37,7 +38,7 @@ void SupportKit::init(const std::optional<std::string>& apiKey,
                       const std::optional<std::string>& appId) {
   const bool ready = !isBlank(apiKey) && !isBlank(domainName) && !isBlank(appId);
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     started_ = true;
     ready_ = ready;
     readyPending_ = ready;
@@ -56,7 +57,7 @@ void SupportKit::init(const std::optional<std::string>& apiKey,
 void SupportKit::deliverReady() {
   SupportInitializedCallback callback;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!readyPending_ || onInitialized_ == nullptr) return;
     readyPending_ = false;
     callback = onInitialized_;
@@ -68,7 +69,7 @@ void SupportKit::deliverReady() {
 void SupportKit::setOnInitializedCallback(SupportInitializedCallback callback) {
   bool pending;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     onInitialized_ = callback;
     pending = readyPending_;
   }
@@ -77,21 +78,21 @@ void SupportKit::setOnInitializedCallback(SupportInitializedCallback callback) {
 
 void SupportKit::enableLogging(bool enabled) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     logging_ = enabled;
   }
   recorder_.record("enableLogging", {{"enabled", enabled}});
 }
 
 void SupportKit::setOnSpecificUrlClickedCallback(SupportSpecificUrlCallback callback) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   onSpecificUrl_ = callback;
 }
 
 void SupportKit::startUnreadMessageCountPolling(SupportUnreadCountCallback callback) {
   uint64_t run;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!ready_) return;
     onUnreadCount_ = callback;
     run = ++pollRun_;
@@ -103,7 +104,7 @@ void SupportKit::startUnreadMessageCountPolling(SupportUnreadCountCallback callb
 void SupportKit::poll(uint64_t run) {
   SupportUnreadCountCallback callback;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (run != pollRun_) return;
     callback = onUnreadCount_;
   }
@@ -125,7 +126,7 @@ void SupportKit::updateUserInfo(const SupportUserConfig& config) {
 
 void SupportKit::show(const SupportApiConfig& config) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!started_) throw std::logic_error("SupportKit: show() before init()");
   }
   recorder_.record("show",
@@ -140,7 +141,7 @@ void SupportKit::updateSDKLanguage(const std::string& language) {
 
 bool SupportKit::clickSpecificUrlForTesting(std::optional<std::string> url) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (onSpecificUrl_ == nullptr) return false;
   }
   platform::Dictionary arguments;
@@ -149,7 +150,7 @@ bool SupportKit::clickSpecificUrlForTesting(std::optional<std::string> url) {
   queue_.async([this, url = std::move(url)] {
     SupportSpecificUrlCallback callback;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       callback = onSpecificUrl_;
     }
     if (callback) callback(url ? url->c_str() : nullptr);
@@ -164,7 +165,7 @@ std::thread::id SupportKit::callbackThreadForTesting() {
 }
 
 void SupportKit::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   started_ = false;
   ready_ = false;
   readyPending_ = false;

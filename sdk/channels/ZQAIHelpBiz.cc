@@ -8,6 +8,7 @@
 
 #include "kits/SupportKit.h"
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
@@ -106,21 +107,21 @@ void ZQAIHelpBiz::setAIHelpLanguage(const platform::Value& language) {
 }
 
 ZQAIHelpBiz::ReceiverBlock ZQAIHelpBiz::o_AIHelpUnreadMsgBlock() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return unreadMsgBlock_;
 }
 
 void ZQAIHelpBiz::setO_AIHelpUnreadMsgBlock(ReceiverBlock block) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   unreadMsgBlock_ = std::move(block);
 }
 
 ZQAIHelpBiz::ReceiverBlock ZQAIHelpBiz::o_AIHelpSpecificUrlBlock() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return specificUrlBlock_;
 }
 
 void ZQAIHelpBiz::setO_AIHelpSpecificUrlBlock(ReceiverBlock block) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   specificUrlBlock_ = std::move(block);
 }

@@ -5,6 +5,7 @@
 
 #include "kits/PushService.h"
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/device/DeviceTraits.h"
 #include "platform/notifications/UserNotificationSettings.h"
@@ -65,7 +66,7 @@ void ZQSDK_JGPush_Processor::initJGPushSDKWithOption(const platform::Dictionary&
 }
 
 void ZQSDK_JGPush_Processor::observeCustomMessages() {
-  std::lock_guard lock(observerMutex_);
+  platform::MutexLock lock(observerMutex_);
   if (customMessageObserver_ != 0) return;
   customMessageObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
       kits::PushService::kCustomMessageNotification,
@@ -98,7 +99,7 @@ void ZQSDK_JGPush_Processor::setO_jgPushNotiInfoBlock(ZQSDK_ReceiverBlock::Block
 void ZQSDK_JGPush_Processor::resetForTesting() {
   ZQSDK_JGPush_Processor& processor = ShareInstance();
   processor.jgPushNotiInfoBlock_.set({});
-  std::lock_guard lock(processor.observerMutex_);
+  platform::MutexLock lock(processor.observerMutex_);
   if (processor.customMessageObserver_ != 0) {
     platform::NotificationCenter::defaultCenter().removeObserver(processor.customMessageObserver_);
     processor.customMessageObserver_ = 0;

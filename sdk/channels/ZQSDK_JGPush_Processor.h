@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
@@ -54,6 +55,6 @@ class ZQSDK_JGPush_Processor : public ZQSDK_Component_ProcessorBase {
   void observeCustomMessages();
 
   ZQSDK_ReceiverBlock jgPushNotiInfoBlock_;
-  std::mutex observerMutex_;
-  uint64_t customMessageObserver_ = 0;  // guarded by observerMutex_; 0: not observing
+  platform::Mutex observerMutex_;
+  uint64_t customMessageObserver_ GUARDED_BY(observerMutex_) = 0;  // 0: not observing
 };

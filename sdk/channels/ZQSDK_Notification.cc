@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/notifications/RemoteNotificationLaunch.h"
@@ -97,7 +98,7 @@ bool ZQSDK_Notification::isNotiPermissions() {
 
 std::string ZQSDK_Notification::nextIdentifier() {
   const std::string second = ZQSDK_Tool_Date::qp_getCurrentTimeBySecond();
-  std::lock_guard lock(identifierMutex_);
+  platform::MutexLock lock(identifierMutex_);
   if (second == lastSecond_) {
     ++addsInLastSecond_;
   } else {
@@ -250,7 +251,7 @@ void ZQSDK_Notification::resetForTesting() {
   g_localPushInitStatus.store(false);
   ZQSDK_Notification& notification = shareInstance();
   notification.notiInfoBlock_.set({});
-  std::lock_guard lock(notification.identifierMutex_);
+  platform::MutexLock lock(notification.identifierMutex_);
   notification.lastSecond_.clear();
   notification.addsInLastSecond_ = 0;
 }

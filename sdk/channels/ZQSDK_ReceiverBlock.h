@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 class ZQSDK_ReceiverBlock {
@@ -22,6 +23,6 @@ class ZQSDK_ReceiverBlock {
   bool call(const platform::Dictionary& message) const;
 
  private:
-  mutable std::mutex mutex_;
-  Block block_;  // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  Block block_ GUARDED_BY(mutex_);
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/codec/Json.h"
 #include "platform/net/UrlString.h"
@@ -92,7 +93,7 @@ void ZQSDK_Tavrin_Processor::startRealNameFlowWithAccountId(
   if (!allNonBlank(call)) {
     refusal = kErrorParams;
   } else {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (handling_) {
       refusal = kErrorBusy;
     } else {
@@ -116,7 +117,7 @@ void ZQSDK_Tavrin_Processor::startRealNameFlowWithAccountId(
 }
 
 bool ZQSDK_Tavrin_Processor::isCurrentFlow(uint64_t flow) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return handling_ && flowId_ == flow;
 }
 
@@ -204,7 +205,7 @@ void ZQSDK_Tavrin_Processor::presentWebView() {
     navigation->setNavigationBarHidden(true, /*animated=*/false);
     navigation->setModalPresentationStyle(platform::ModalPresentationStyle::kFullScreen);
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       navVC_ = navigation;
     }
     page->loadViewIfNeeded();
@@ -215,14 +216,14 @@ void ZQSDK_Tavrin_Processor::presentWebView() {
 void ZQSDK_Tavrin_Processor::handleWebViewClose() {
   uint64_t flow;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     flow = flowId_;
   }
   requestCheckWithCompletion([this, flow](bool ok, const Dictionary& result) {
     platform::mainQueue().async([this, flow, ok, result] {
       std::shared_ptr<platform::NavigationController> navigation;
       {
-        std::lock_guard lock(mutex_);
+        platform::MutexLock lock(mutex_);
         if (!handling_ || flowId_ != flow) return;  // an earlier flow's re-check
         navigation = std::move(navVC_);
         navVC_.reset();
@@ -266,7 +267,7 @@ void ZQSDK_Tavrin_Processor::cacheFlowParamsWithAccountId(const Value& accountId
                                                           const Value& characterId,
                                                           const Value& characterName) {
   FlowParams p = paramsOf(accountId, serverId, serverName, characterId, characterName);
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   params_ = std::move(p);
 }
 
@@ -300,7 +301,7 @@ Dictionary ZQSDK_Tavrin_Processor::withFlowInfo(const Dictionary& result, const 
 }
 
 void ZQSDK_Tavrin_Processor::clearFlowContext() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   clearFlowContextLocked();
 }
 
@@ -315,7 +316,7 @@ void ZQSDK_Tavrin_Processor::finishWithSuccess(bool success, const Dictionary& r
   {
     // One step: a start that slips in between clearing and taking the block would be answered
     // with this flow's result.
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     clearFlowContextLocked();
     handler = std::move(handleBlock_);
     handleBlock_ = nullptr;
@@ -332,12 +333,12 @@ void ZQSDK_Tavrin_Processor::answer(const ZQSDK_CompletionHandler& handler, bool
 }
 
 ZQSDK_Tavrin_Processor::FlowParams ZQSDK_Tavrin_Processor::params() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return params_;
 }
 
 bool ZQSDK_Tavrin_Processor::o_isHandling() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return handling_;
 }
 
@@ -348,6 +349,6 @@ std::string ZQSDK_Tavrin_Processor::o_characterId() const { return params().char
 std::string ZQSDK_Tavrin_Processor::o_characterName() const { return params().characterName; }
 
 std::shared_ptr<platform::NavigationController> ZQSDK_Tavrin_Processor::o_navVC() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return navVC_;
 }

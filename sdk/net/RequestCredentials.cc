@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "sdk/core/ZQCache.h"
@@ -9,8 +10,8 @@
 namespace {
 
 struct KeptApp {
-  std::mutex mutex;
-  RequestCredentials::Pair pair;  // guarded by mutex
+  platform::Mutex mutex;
+  RequestCredentials::Pair pair GUARDED_BY(mutex);
 };
 
 KeptApp& keptApp() {
@@ -30,7 +31,7 @@ RequestCredentials::Pair readPair(const char* idKey, const char* secretKey) {
 
 RequestCredentials::Pair RequestCredentials::app() {
   KeptApp& kept = keptApp();
-  std::lock_guard lock(kept.mutex);
+  platform::MutexLock lock(kept.mutex);
   if (kept.pair.appId.isAbsent()) kept.pair = readPair("app_id", "app_secret");
   return kept.pair;
 }
@@ -48,6 +49,6 @@ std::string RequestCredentials::signPrefix() {
 
 void RequestCredentials::resetForTesting() {
   KeptApp& kept = keptApp();
-  std::lock_guard lock(kept.mutex);
+  platform::MutexLock lock(kept.mutex);
   kept.pair = {};
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/task/Queues.h"
 #include "sdk/core/ZQCache.h"
@@ -43,10 +44,10 @@ struct ZQPhpHeartbeat::Run {
 
   const size_t setCount;
   platform::DispatchGroup group;
-  std::mutex mutex;
-  platform::Array winners;  // guarded by mutex, in order of arrival
-  std::shared_ptr<platform::Semaphore> semaphore =
-      std::make_shared<platform::Semaphore>(0);  // guarded by mutex; null once dropped
+  platform::Mutex mutex;
+  platform::Array winners GUARDED_BY(mutex);  // in order of arrival
+  std::shared_ptr<platform::Semaphore> semaphore GUARDED_BY(mutex) =
+      std::make_shared<platform::Semaphore>(0);  // null once dropped
 };
 
 ZQPhpHeartbeat& ZQPhpHeartbeat::shareInstance() {
@@ -73,7 +74,7 @@ void ZQPhpHeartbeat::initData() {
   if (isInit_.exchange(true)) return;
   platform::Value table = getHttpUrlDicFromSDKPlist();
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    platform::MutexLock lock(mutex_);
     httpUrlDic_ = std::move(table);
   }
   setDefaultSDKUrl();
@@ -160,7 +161,7 @@ void ZQPhpHeartbeat::sendHeartbeat(const std::shared_ptr<Run>& run, const platfo
       [self, run, set, address](int32_t, bool ok, const platform::Value&) {
         if (!ok) ZQ_LOG(platform::format("【ZQPhpHeartbeat - ZQError】HeartBeat -->%@", address));
         {
-          std::lock_guard<std::mutex> lock(run->mutex);
+          platform::MutexLock lock(run->mutex);
           if (ok) run->winners.push_back(set);
           if (run->semaphore) run->semaphore->signal();
         }
@@ -170,7 +171,7 @@ void ZQPhpHeartbeat::sendHeartbeat(const std::shared_ptr<Run>& run, const platfo
 
 void ZQPhpHeartbeat::endRunWindow(Run& run) {
   {
-    std::lock_guard<std::mutex> lock(run.mutex);
+    platform::MutexLock lock(run.mutex);
     if (run.semaphore && isHeartbeat_.load()) {
       for (size_t i = 0; i < run.setCount; ++i) run.semaphore->signal();
     }
@@ -181,14 +182,14 @@ void ZQPhpHeartbeat::endRunWindow(Run& run) {
 void ZQPhpHeartbeat::chooseWinner(Run& run) {
   std::shared_ptr<platform::Semaphore> semaphore;
   {
-    std::lock_guard<std::mutex> lock(run.mutex);
+    platform::MutexLock lock(run.mutex);
     semaphore = run.semaphore;
   }
   // No time limit of its own: the run's timer releases the wait at 15 s at the latest.
   for (size_t i = 0; i < run.setCount; ++i) semaphore->wait();
   platform::Array winners;
   {
-    std::lock_guard<std::mutex> lock(run.mutex);
+    platform::MutexLock lock(run.mutex);
     if (!run.winners.empty()) {
       run.semaphore.reset();
       winners = run.winners;
@@ -230,53 +231,53 @@ void ZQPhpHeartbeat::serviceResponseDataError(const platform::Notification& noti
 }
 
 platform::Value ZQPhpHeartbeat::o_httpUrlDic() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return httpUrlDic_;
 }
 
 std::string ZQPhpHeartbeat::o_loginUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return loginUrl_;
 }
 
 std::string ZQPhpHeartbeat::o_payUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return payUrl_;
 }
 
 std::string ZQPhpHeartbeat::o_toolUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return toolUrl_;
 }
 
 std::string ZQPhpHeartbeat::o_traceUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return traceUrl_;
 }
 
 void ZQPhpHeartbeat::setO_loginUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   loginUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setO_payUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   payUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setO_toolUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   toolUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setO_traceUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   traceUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setBases(std::string login, std::string pay, std::string tool,
                               std::string trace) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   loginUrl_ = std::move(login);
   payUrl_ = std::move(pay);
   toolUrl_ = std::move(tool);
@@ -284,14 +285,14 @@ void ZQPhpHeartbeat::setBases(std::string login, std::string pay, std::string to
 }
 
 void ZQPhpHeartbeat::setStepReporter(StepReporter reporter) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   stepReporter_ = std::move(reporter);
 }
 
 void ZQPhpHeartbeat::report(int64_t step, const std::string& extend) const {
   StepReporter reporter;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    platform::MutexLock lock(mutex_);
     reporter = stepReporter_;
   }
   if (reporter) reporter(step, extend);
