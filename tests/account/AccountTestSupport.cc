@@ -9,6 +9,7 @@
 #include "sdk/account/ZQSDK_AppleLogin.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 #include "tests/support/SignInChannels.h"
 
@@ -23,14 +24,7 @@ platform::Dictionary baseConfiguration() {
                                          {"twitter_app_secret", "tw-consumer-secret"}});
 }
 
-void resetProcessState() {
-  resetSignInChannels();
-  ZQSDK_AppleLogin::resetForTesting();
-  kits::AnalyticsTracker::shared().resetForTesting();
-  kits::AttributionTracker::shared().resetForTesting();
-  platform::LocalPlayer::local().resetForTesting();
-  ZQAnalyticsBiz::resetForTesting();
-}
+void resetProcessState() { resetProcessSingletons(); }
 
 AccountTest::AccountTest(const platform::Dictionary& configuration)
     : PublisherSimTest(configuration) {

@@ -22,6 +22,7 @@
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 
 namespace facadetest {
@@ -139,18 +140,7 @@ std::optional<ResultMessages::Message> ResultMessages::waitFor(int64_t type) con
   return found;
 }
 
-void resetChannelState() {
-  ZQSDK_Notification::resetForTesting();
-  ZQSDK_JGPush_Processor::resetForTesting();
-  ZQSDK_UMP_Processor::resetForTesting();
-  ZQSDK_Firebase_Processor::resetForTesting();
-  ZQAnalyticsBiz::resetForTesting();
-  kits::PushService::shared().resetForTesting();
-  kits::ConsentInformation::shared().resetForTesting();
-  kits::SupportKit::shared().resetForTesting();
-  kits::AttributionTracker::shared().resetForTesting();
-  kits::FirebaseApp::shared().resetForTesting();
-}
+void resetChannelState() { resetProcessSingletons(); }
 
 FacadeTest::FacadeTest(const Dictionary& extraConfiguration) {
   Dictionary configuration = facadeConfiguration();

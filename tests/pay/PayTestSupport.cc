@@ -24,6 +24,7 @@
 #include "sdk/pay/ZQOrderModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 
 namespace paytest {
@@ -94,12 +95,9 @@ bool MessageRecorder::waitForCount(size_t count) const {
 }
 
 void resetPurchaseProcessState() {
-  platform::AppStoreSheet::shared().resetForTesting();
-  platform::AppStoreProductsRequest::resetForTesting();
-  ZQOrderModel::resetForTesting();
+  resetProcessSingletons();
   ZQOrderModel::cleanFinishOrder();
   ZQSDKInfoModel::singleton().setPaymentCode(Value());
-  ZQAnalyticsBiz::resetForTesting();
 }
 
 void drainAppStore() {
