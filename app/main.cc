@@ -8,7 +8,7 @@
 #include "host/SarvendelCommandLine.h"
 #include "host/SarvendelConsole.h"
 #include "host/ZQSDK_Entry.h"
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 
 int main(int argc, char** argv) {
   const char* home = std::getenv("HOME");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/AtOnceCalls.h"
-#include "platform/UserDefaults.h"
+#include "platform/storage/UserDefaults.h"
 
 namespace {
 

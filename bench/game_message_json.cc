@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "sdk/account/ZQCredentialFilter.h"
 #include "sdk/net/RequestLogMask.h"
 

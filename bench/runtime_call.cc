@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "platform/base/Runtime.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "host/ZQSDKAdapter.h"
 #include "host/ZQSDK_Unity_IOSPlugin.h"
-#include "platform/Runtime.h"
+#include "platform/base/Runtime.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "host/ZQSDK_Template_Tool.h"
 #include "host/ZQSDK_Unity_IOSPlugin.h"
-#include "platform/Runtime.h"
+#include "platform/base/Runtime.h"
 
 namespace {
 

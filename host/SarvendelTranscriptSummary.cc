@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "platform/Json.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/codec/Json.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ constexpr char kAtOncePrefix[] = "at-once ";
 constexpr size_t kResultLimit = 200;
 
 const std::map<int64_t, std::string_view>& typeNames() {
-  static const auto* const names = new std::map<int64_t, std::string_view>{
+  static const platform::NoDestructor<std::map<int64_t, std::string_view>> names(
+      std::map<int64_t, std::string_view>{
       {1000, "login"},
       {1001, "bind"},
       {1002, "unbind"},
@@ -47,7 +49,7 @@ const std::map<int64_t, std::string_view>& typeNames() {
       {4202, "privacy form"},
       {4203, "privacy status"},
       {4301, "profile check"},
-  };
+  });
   return *names;
 }
 

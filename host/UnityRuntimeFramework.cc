@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 
 #include "host/UnityRuntimeAppController.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 std::shared_ptr<UnityRuntimeFramework> UnityRuntimeFramework::instanceFromLibrary(void* library) {
   if (library == nullptr) return nullptr;

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "runtime/UnityRuntimeInterface.h"
 
 class UnityRuntimeAppController;

@@ -9,13 +9,14 @@
 
 #include "host/SarvendelConsole.h"
 #include "host/UnityRuntimeWindow.h"
-#include "platform/Application.h"
-#include "platform/Json.h"
-#include "platform/MainLoop.h"
-#include "platform/Runtime.h"
-#include "platform/SystemLog.h"
-#include "platform/UserNotificationCenter.h"
-#include "platform/Utf8.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/Runtime.h"
+#include "platform/base/SystemLog.h"
+#include "platform/base/Utf8.h"
+#include "platform/codec/Json.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
 
 namespace {
 

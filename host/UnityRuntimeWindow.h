@@ -12,8 +12,8 @@
 
 #include <memory>
 
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 // The game's own controller: it holds the game's view and presents nothing by itself.
 class UnityGameViewController : public platform::ViewController {

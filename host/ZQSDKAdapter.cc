@@ -7,9 +7,9 @@
 #include "host/ZQSDKAdapterFacade.h"
 #include "host/ZQSDK_Template_Tool.h"
 #include "host/ZQSDK_UnityFramework.h"
-#include "platform/Format.h"
-#include "platform/MainLoop.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQSDK_Const.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/core/ZQPublicSDK.h"
 

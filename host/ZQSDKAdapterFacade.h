@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/core/ZQPublicSDK.h"
 
 class ZQSDKAdapterFacade {

@@ -6,8 +6,8 @@
 #include "host/BridgeClasses.h"
 #include "host/ZQSDK_ProcessArguments.h"
 #include "host/ZQSDK_Unity_AppController.h"
-#include "platform/ApplicationMain.h"
-#include "platform/UserDefaults.h"
+#include "platform/storage/UserDefaults.h"
+#include "platform/ui/ApplicationMain.h"
 
 namespace {
 constexpr char kDelegateClass[] = "ZQSDK_Unity_AppController";

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Haptics.h"
-#include "platform/SystemLog.h"
-#include "platform/UserDefaults.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Haptics.h"
+#include "platform/storage/UserDefaults.h"
 #include "sdk/core/ZQSDK_JsonText.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/core/ZQSDK_Tool_GCD.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Template_Tool {
  public:

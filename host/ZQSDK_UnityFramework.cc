@@ -8,11 +8,12 @@
 #include "host/UnityRuntimeFramework.h"
 #include "host/UnityRuntimeHost.h"
 #include "host/ZQSDK_ProcessArguments.h"
-#include "platform/Bundle.h"
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
+#include "platform/storage/Bundle.h"
+#include "platform/storage/UserDefaults.h"
+#include "platform/ui/Window.h"
 
 // The host executable's own image header (the linker's symbol at the start of its image).
 extern "C" const char __executable_start[];
@@ -35,7 +36,8 @@ void* loadFrameworkBundle(const std::string& path) {
 }  // namespace
 
 ZQSDK_UnityFramework& ZQSDK_UnityFramework::ShareInstance() {
-  static ZQSDK_UnityFramework* const instance = new ZQSDK_UnityFramework();
+  static platform::NoDestructor<ZQSDK_UnityFramework> instance(
+      [] { return ZQSDK_UnityFramework(); });
   return *instance;
 }
 

@@ -18,7 +18,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "runtime/UnityRuntimeInterface.h"
 
 namespace platform {

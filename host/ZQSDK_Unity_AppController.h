@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "platform/ApplicationDelegate.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/ui/ApplicationDelegate.h"
 
 namespace platform {
 class Window;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "host/ZQSDK_Template_Tool.h"
-#include "platform/Format.h"
-#include "platform/Runtime.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/Runtime.h"
+#include "platform/base/SystemLog.h"
 
 void ZQSDK_Unity_IOSPlugin::achievePlatFormIOSWithMethodName(std::string_view methodName,
                                                              const platform::Value& params) {

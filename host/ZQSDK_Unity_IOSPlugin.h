@@ -17,7 +17,7 @@
 
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Unity_IOSPlugin {
  public:

@@ -1,9 +1,12 @@
 #include "kits/AnalyticsTracker.h"
 
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+
 namespace kits {
 
 AnalyticsTracker& AnalyticsTracker::shared() {
-  static AnalyticsTracker* tracker = new AnalyticsTracker();
+  static platform::NoDestructor<AnalyticsTracker> tracker([] { return AnalyticsTracker(); });
   return *tracker;
 }
 
@@ -21,7 +24,7 @@ void AnalyticsTracker::recordLocked(std::string_view call, platform::Dictionary 
 
 void AnalyticsTracker::start(const std::string& appId, const std::string& serverUrl,
                              const Config& config) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   platform::Dictionary arguments{
       {"appId", appId}, {"serverUrl", serverUrl}, {"debugMode", config.debugMode}};
   if (started_) return recordLocked("start", std::move(arguments), false, "already started");
@@ -38,7 +41,7 @@ void AnalyticsTracker::start(const std::string& appId, const std::string& server
 }
 
 void AnalyticsTracker::identify(const std::string& distinctId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   platform::Dictionary arguments{{"distinctId", distinctId}};
   if (!started_) return recordLocked("identify", std::move(arguments), false, "not started");
   distinctId_ = distinctId;
@@ -46,7 +49,7 @@ void AnalyticsTracker::identify(const std::string& distinctId) {
 }
 
 void AnalyticsTracker::login(const std::string& accountId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   platform::Dictionary arguments{{"accountId", accountId}};
   if (!started_) return recordLocked("login", std::move(arguments), false, "not started");
   if (accountId.empty()) return recordLocked("login", std::move(arguments), false, "empty account id");
@@ -55,56 +58,56 @@ void AnalyticsTracker::login(const std::string& accountId) {
 }
 
 void AnalyticsTracker::logout() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (!started_) return recordLocked("logout", {}, false, "not started");
   accountId_.clear();
   recordLocked("logout", {}, false);
 }
 
 void AnalyticsTracker::track(const std::string& event, const platform::Dictionary& properties) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   recordLocked("track", {{"event", event}, {"properties", properties}}, started_,
                started_ ? "" : "not started");
 }
 
 void AnalyticsTracker::setUserProperties(const platform::Dictionary& properties) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   recordLocked("setUserProperties", {{"properties", properties}}, started_,
                started_ ? "" : "not started");
 }
 
 bool AnalyticsTracker::isStarted() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return started_;
 }
 
 std::string AnalyticsTracker::appId() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return appId_;
 }
 
 std::string AnalyticsTracker::serverUrl() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return serverUrl_;
 }
 
 int AnalyticsTracker::debugMode() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return debugMode_;
 }
 
 std::string AnalyticsTracker::distinctId() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return distinctId_;
 }
 
 std::string AnalyticsTracker::accountId() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return accountId_;
 }
 
 void AnalyticsTracker::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   started_ = false;
   appId_.clear();
   serverUrl_.clear();

@@ -23,7 +23,8 @@
 #include <string>
 
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -64,8 +65,8 @@ class AnalyticsTracker {
                     std::string_view ignored = {}) const;
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  bool started_ = false;  // guarded by mutex_, like the fields below
+  mutable platform::Mutex mutex_;
+  bool started_ GUARDED_BY(mutex_) = false;  // like the fields below
   std::string appId_;
   std::string serverUrl_;
   int debugMode_ = 0;

@@ -4,10 +4,13 @@
 #include <fstream>
 #include <random>
 
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
-#include "platform/SystemLog.h"
+#include "platform/base/AtomicFile.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Device.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 namespace {
@@ -28,7 +31,7 @@ std::string makeDeviceId() {
 }  // namespace
 
 AttributionTracker& AttributionTracker::shared() {
-  static AttributionTracker* tracker = new AttributionTracker();
+  static platform::NoDestructor<AttributionTracker> tracker([] { return AttributionTracker(); });
   return *tracker;
 }
 
@@ -49,25 +52,25 @@ void AttributionTracker::finish(std::string_view call, platform::Dictionary argu
 }
 
 void AttributionTracker::setDevKey(const std::string& devKey) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   devKey_ = devKey;
   recorder_.record("setDevKey", {{"devKey", devKey.empty() ? "" : "<hidden>"}});
 }
 
 void AttributionTracker::setAppId(const std::string& appId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   appId_ = appId;
   recorder_.record("setAppId", {{"appId", appId}});
 }
 
 void AttributionTracker::setDebug(bool enabled) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   debug_ = enabled;
   recorder_.record("setDebug", {{"enabled", enabled}});
 }
 
 void AttributionTracker::start(Completion completion) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::optional<KitError> error;
   if (devKey_.empty() || appId_.empty()) {
     error = KitError{std::string(kErrorDomain), kErrorNotConfigured,
@@ -81,7 +84,7 @@ void AttributionTracker::start(Completion completion) {
 
 void AttributionTracker::logEvent(const platform::Value& event, const platform::Dictionary& values,
                                   Completion completion) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::optional<KitError> error;
   if (!started_) {
     error = KitError{std::string(kErrorDomain), kErrorNotStarted, "the tracker is not started"};
@@ -93,7 +96,7 @@ void AttributionTracker::logEvent(const platform::Value& event, const platform::
 
 void AttributionTracker::handleOpenURL(const platform::Url& url,
                                        const platform::Dictionary& options) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   recorder_.record("handleOpenURL", {{"url", url.text}, {"options", options}});
 }
 
@@ -102,7 +105,7 @@ std::string AttributionTracker::deviceId() const {
   platform::Value scripted = device.setting("attributionDeviceId");
   if (scripted.isText() && !scripted.text()->empty()) return *scripted.text();
 
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::filesystem::path file = std::filesystem::path(device.folder()) / "kits" /
                                "attribution-device-id";
   std::string id;
@@ -111,41 +114,35 @@ std::string AttributionTracker::deviceId() const {
   // Written whole under another name and renamed, so a reader never sees half an id.
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  std::ofstream out(partial);
-  out << id << '\n';
-  out.close();
-  bool written = !out.fail();
-  std::filesystem::rename(partial, file, ec);
-  if (!written || ec) {
+  if (!platform::writeFileAtomically(file.string(), id + '\n', 0644,
+                                     platform::FileDurability::kAtomic, nullptr)) {
     platform::systemLog("AttributionTracker: cannot keep the device id in " + file.string());
   }
   return id;
 }
 
 bool AttributionTracker::isStarted() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return started_;
 }
 
 std::string AttributionTracker::devKey() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return devKey_;
 }
 
 std::string AttributionTracker::appId() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return appId_;
 }
 
 bool AttributionTracker::isDebug() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return debug_;
 }
 
 void AttributionTracker::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   devKey_.clear();
   appId_.clear();
   debug_ = false;

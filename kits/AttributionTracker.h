@@ -31,7 +31,8 @@
 
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -74,8 +75,8 @@ class AttributionTracker {
               const std::optional<KitError>& error, Completion completion) const;
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  std::string devKey_;  // guarded by mutex_, like the fields below
+  mutable platform::Mutex mutex_;
+  std::string devKey_ GUARDED_BY(mutex_);  // like the fields below
   std::string appId_;
   bool debug_ = false;
   bool started_ = false;

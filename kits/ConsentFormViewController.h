@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ViewController.h"
+#include "platform/ui/ViewController.h"
 
 namespace kits {
 

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "kits/ConsentFormViewController.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 namespace {
@@ -53,7 +55,8 @@ std::optional<KitError> scriptedError(const platform::Device& device, std::strin
 }  // namespace
 
 ConsentInformation& ConsentInformation::shared() {
-  static ConsentInformation* information = new ConsentInformation();
+  static platform::NoDestructor<ConsentInformation> information(
+      [] { return ConsentInformation(); });
   return *information;
 }
 
@@ -83,7 +86,7 @@ void ConsentInformation::requestInfoUpdate(const ConsentRequestParameters& param
                 completion = std::move(completion)] {
     platform::Dictionary arguments{{"debugGeography", static_cast<int>(geography)}};
     if (!error) {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       updated_ = true;
       status_ = !required                ? ConsentStatus::kNotRequired
                 : isConsentKept(folder) ? ConsentStatus::kObtained
@@ -112,7 +115,7 @@ void ConsentInformation::presentForm(bool privacyOptions,
     std::optional<KitError> error;
     bool show = true;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       if (privacyOptions) {
         if (privacyOptions_ != PrivacyOptionsRequirementStatus::kRequired) {
           error = invalidOperation("the privacy options form is not required");
@@ -165,7 +168,7 @@ void ConsentInformation::showForm(bool privacyOptions,
     queue_.async([this, call, answer = std::move(answer),
                   folder = std::move(folder), completion = std::move(completion)] {
       {
-        std::lock_guard lock(mutex_);
+        platform::MutexLock lock(mutex_);
         if (status_ != ConsentStatus::kNotRequired) status_ = ConsentStatus::kObtained;
         keepConsent(folder, answer);
       }
@@ -176,7 +179,7 @@ void ConsentInformation::showForm(bool privacyOptions,
 
 ConsentStatus ConsentInformation::consentStatus() const {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (updated_) return status_;
   }
   return isConsentKept(platform::Device::current().folder()) ? ConsentStatus::kObtained
@@ -184,7 +187,7 @@ ConsentStatus ConsentInformation::consentStatus() const {
 }
 
 PrivacyOptionsRequirementStatus ConsentInformation::privacyOptionsRequirementStatus() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return privacyOptions_;
 }
 
@@ -201,7 +204,7 @@ void ConsentInformation::reset() {
 }
 
 void ConsentInformation::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   updated_ = false;
   status_ = ConsentStatus::kUnknown;
   privacyOptions_ = PrivacyOptionsRequirementStatus::kUnknown;

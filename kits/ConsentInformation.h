@@ -48,7 +48,8 @@
 
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Queues.h"
+#include "platform/base/Mutex.h"
+#include "platform/task/Queues.h"
 
 namespace platform {
 class ViewController;
@@ -109,8 +110,8 @@ class ConsentInformation {
               const std::optional<KitError>& error, Completion completion);
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  bool updated_ = false;  // guarded by mutex_, like the fields below
+  mutable platform::Mutex mutex_;
+  bool updated_ GUARDED_BY(mutex_) = false;  // like the fields below
   ConsentStatus status_ = ConsentStatus::kUnknown;
   PrivacyOptionsRequirementStatus privacyOptions_ = PrivacyOptionsRequirementStatus::kUnknown;
   // Last: destroyed first, so that no task of it runs on a half-destroyed object.

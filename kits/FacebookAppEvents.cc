@@ -1,11 +1,13 @@
 #include "kits/FacebookAppEvents.h"
 
 #include "kits/FacebookKit.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
 
 namespace kits {
 
 FacebookAppEvents& FacebookAppEvents::shared() {
-  static FacebookAppEvents* events = new FacebookAppEvents();
+  static platform::NoDestructor<FacebookAppEvents> events([] { return FacebookAppEvents(); });
   return *events;
 }
 
@@ -17,36 +19,36 @@ void FacebookAppEvents::recordLocked(std::string_view call, platform::Dictionary
 }
 
 void FacebookAppEvents::setUserID(const std::string& userID) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   userID_ = userID;
   recorder_.record("setUserID", {{"userID", userID}});
 }
 
 std::string FacebookAppEvents::userID() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return userID_;
 }
 
 void FacebookAppEvents::activateApp() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   recordLocked("activateApp", {});
 }
 
 void FacebookAppEvents::logEvent(const platform::Value& event,
                                  const platform::Dictionary& parameters) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   recordLocked("logEvent", {{"event", event}, {"parameters", parameters}});
 }
 
 void FacebookAppEvents::logPurchase(double amount, const platform::Value& currency,
                                     const platform::Dictionary& parameters) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   recordLocked("logPurchase",
                {{"amount", amount}, {"currency", currency}, {"parameters", parameters}});
 }
 
 void FacebookAppEvents::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   userID_.clear();
 }
 

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -37,11 +38,11 @@ class FacebookAppEvents {
  private:
   FacebookAppEvents();
   // Adds the user id and records. Called with mutex_ held.
-  void recordLocked(std::string_view call, platform::Dictionary arguments) const;
+  void recordLocked(std::string_view call, platform::Dictionary arguments) const REQUIRES(mutex_);
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  std::string userID_;  // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  std::string userID_ GUARDED_BY(mutex_);
 };
 
 }  // namespace kits

@@ -1,16 +1,19 @@
 #include "kits/FacebookKit.h"
 
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+
 namespace kits {
 
 FacebookKit& FacebookKit::shared() {
-  static FacebookKit* kit = new FacebookKit();
+  static platform::NoDestructor<FacebookKit> kit([] { return FacebookKit(); });
   return *kit;
 }
 
 FacebookKit::FacebookKit() : recorder_(std::string(kFacebookKitName)) {}
 
 void FacebookKit::didFinishLaunching(const platform::Dictionary& launchOptions) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   launched_ = true;
   recorder_.record("didFinishLaunching", {{"launchOptions", launchOptions}});
 }
@@ -22,7 +25,7 @@ bool FacebookKit::openURL(const platform::Url& url, const platform::Dictionary& 
 }
 
 void FacebookKit::setSwitch(bool FacebookKit::*field, std::string_view call, bool enabled) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   this->*field = enabled;
   recorder_.record(call, {{"enabled", enabled}});
 }
@@ -41,27 +44,27 @@ void FacebookKit::setAdvertiserIDCollectionEnabled(bool enabled) {
 }
 
 bool FacebookKit::isLaunched() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return launched_;
 }
 
 bool FacebookKit::isAdvertiserTrackingEnabled() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return advertiserTrackingEnabled_;
 }
 
 bool FacebookKit::isAutoLogAppEventsEnabled() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return autoLogAppEventsEnabled_;
 }
 
 bool FacebookKit::isAdvertiserIDCollectionEnabled() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return advertiserIDCollectionEnabled_;
 }
 
 void FacebookKit::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   launched_ = false;
   advertiserTrackingEnabled_ = false;
   autoLogAppEventsEnabled_ = false;

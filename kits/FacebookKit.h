@@ -16,7 +16,8 @@
 #include <string_view>
 
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -48,8 +49,8 @@ class FacebookKit {
   void setSwitch(bool FacebookKit::*field, std::string_view call, bool enabled);
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  bool launched_ = false;  // guarded by mutex_, like the switches below
+  mutable platform::Mutex mutex_;
+  bool launched_ GUARDED_BY(mutex_) = false;  // like the switches below
   bool advertiserTrackingEnabled_ = false;
   bool autoLogAppEventsEnabled_ = false;
   bool advertiserIDCollectionEnabled_ = false;

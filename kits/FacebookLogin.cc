@@ -3,20 +3,22 @@
 #include <utility>
 
 #include "kits/FacebookKit.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
-#include "platform/ViewController.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/ViewController.h"
 
 namespace kits {
 namespace {
 
 struct CurrentToken {
-  std::mutex mutex;
-  std::optional<FacebookAccessToken> token;  // guarded by mutex
+  platform::Mutex mutex;
+  std::optional<FacebookAccessToken> token GUARDED_BY(mutex);
 };
 
 CurrentToken& current() {
-  static CurrentToken* instance = new CurrentToken;
+  static platform::NoDestructor<CurrentToken> instance;
   return *instance;
 }
 
@@ -32,7 +34,7 @@ FacebookLoginManager::FacebookLoginManager() : recorder_(std::string(kFacebookKi
 
 void FacebookLoginManager::logOut() {
   {
-    std::lock_guard lock(current().mutex);
+    platform::MutexLock lock(current().mutex);
     current().token.reset();
   }
   recorder_.record("logOut");
@@ -57,7 +59,7 @@ void FacebookLoginManager::logIn(const std::shared_ptr<platform::ViewController>
       result.authenticationToken = FacebookAuthenticationToken{
           *script["authenticationToken"].text(), configuration.nonce};
     }
-    std::lock_guard lock(current().mutex);
+    platform::MutexLock lock(current().mutex);
     current().token = result.token;
     outcome = "success";
   }
@@ -80,7 +82,7 @@ void FacebookLoginManager::logIn(const std::shared_ptr<platform::ViewController>
 }
 
 std::optional<FacebookAccessToken> FacebookLoginManager::currentAccessToken() {
-  std::lock_guard lock(current().mutex);
+  platform::MutexLock lock(current().mutex);
   return current().token;
 }
 

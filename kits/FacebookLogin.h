@@ -30,7 +30,7 @@
 
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace platform {
 class ViewController;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/UrlString.h"
+#include "platform/net/UrlString.h"
 
 namespace kits {
 namespace {

@@ -15,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/ui/Image.h"
 
 namespace kits {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/ViewController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
 
 namespace kits {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/Application.h"
+#include "platform/ui/Application.h"
 
 namespace kits {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "kits/FacebookKit.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 

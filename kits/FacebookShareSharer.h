@@ -26,7 +26,7 @@
 #include "kits/FacebookShareContent.h"
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 

@@ -2,14 +2,16 @@
 
 #include <stdexcept>
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/PropertyList.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
 
 namespace kits {
 
 FirebaseApp& FirebaseApp::shared() {
-  static FirebaseApp* app = new FirebaseApp();
+  static platform::NoDestructor<FirebaseApp> app([] { return FirebaseApp(); });
   return *app;
 }
 
@@ -23,13 +25,13 @@ void FirebaseApp::failLocked(std::string_view call, platform::Dictionary argumen
 }
 
 void FirebaseApp::setCrashCollectionEnabled(bool enabled) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   crashCollectionEnabled_ = enabled;
   recorder_.record("setCrashCollectionEnabled", {{"enabled", enabled}});
 }
 
 void FirebaseApp::configure() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (configured_) failLocked("configure", {}, "the default app has already been configured");
   std::optional<std::string> path = platform::Bundle::main().pathForResource(
       kServicePropertyListName, kServicePropertyListType);
@@ -51,7 +53,7 @@ void FirebaseApp::configure() {
 }
 
 void FirebaseApp::logEvent(const platform::Value& event, const platform::Dictionary& parameters) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   platform::Dictionary arguments{{"event", event}, {"parameters", parameters}};
   if (!configured_) {
     arguments.set("ignored", "not configured");
@@ -64,22 +66,22 @@ void FirebaseApp::logEvent(const platform::Value& event, const platform::Diction
 }
 
 bool FirebaseApp::isCrashCollectionEnabled() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return crashCollectionEnabled_;
 }
 
 bool FirebaseApp::isConfigured() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return configured_;
 }
 
 platform::Dictionary FirebaseApp::options() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return options_;
 }
 
 void FirebaseApp::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   crashCollectionEnabled_ = false;
   configured_ = false;
   options_.clear();

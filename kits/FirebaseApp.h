@@ -26,7 +26,8 @@
 #include <string_view>
 
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -56,8 +57,8 @@ class FirebaseApp {
                                const std::string& reason) const;
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  bool crashCollectionEnabled_ = false;  // guarded by mutex_, like the fields below
+  mutable platform::Mutex mutex_;
+  bool crashCollectionEnabled_ GUARDED_BY(mutex_) = false;  // like the fields below
   bool configured_ = false;
   platform::Dictionary options_;
 };

@@ -12,10 +12,10 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/Json.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/device/Device.h"
+#include "platform/task/Clock.h"
 
 namespace kits {
 namespace {

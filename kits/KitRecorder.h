@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 

@@ -2,21 +2,23 @@
 
 #include <utility>
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 
 LineLogin& LineLogin::shared() {
-  static LineLogin* login = new LineLogin();
+  static platform::NoDestructor<LineLogin> login([] { return LineLogin(); });
   return *login;
 }
 
 LineLogin::LineLogin() : recorder_("line") {}
 
 void LineLogin::setDelegate(const std::shared_ptr<LineLoginDelegate>& delegate) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   delegate_ = delegate;
 }
 
@@ -44,7 +46,7 @@ void LineLogin::startLogin(const std::vector<std::string>& permissions) {
                                    profile = std::move(profile), error = std::move(error)] {
     std::shared_ptr<LineLoginDelegate> delegate;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       delegate = delegate_.lock();
     }
     if (delegate) delegate->lineLogin_didLogin(*this, credential, profile, error);
@@ -59,7 +61,7 @@ bool LineLogin::handleOpenURL(const platform::Url& url) {
 }
 
 void LineLogin::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   delegate_.reset();
 }
 

@@ -24,7 +24,8 @@
 
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -66,8 +67,8 @@ class LineLogin {
   LineLogin();
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  std::weak_ptr<LineLoginDelegate> delegate_;  // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  std::weak_ptr<LineLoginDelegate> delegate_ GUARDED_BY(mutex_);
 };
 
 }  // namespace kits

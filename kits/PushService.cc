@@ -7,10 +7,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Device.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
 
 namespace kits {
 namespace {
@@ -85,7 +87,7 @@ std::string derivedRegistrationId(const std::string& deviceFolder, const std::st
 }  // namespace
 
 PushService& PushService::shared() {
-  static PushService* service = new PushService();
+  static platform::NoDestructor<PushService> service([] { return PushService(); });
   return *service;
 }
 
@@ -94,7 +96,7 @@ PushService::PushService() : recorder_("push-service"), queue_("kits.pushservice
 void PushService::debugLog(const std::string& line) const {
   bool debug;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     debug = debug_;
   }
   if (debug) platform::systemLog("PushService | " + line);
@@ -102,7 +104,7 @@ void PushService::debugLog(const std::string& line) const {
 
 void PushService::setDebugMode() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     debug_ = true;
   }
   recorder_.record("setDebugMode");
@@ -140,7 +142,7 @@ void PushService::setup(const platform::Dictionary& launchOptions, const std::st
     return;
   }
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     setUp_ = true;
     production_ = production;
     appKey_ = appKey;
@@ -154,7 +156,7 @@ void PushService::resetBadge() { recorder_.record("resetBadge"); }
 
 void PushService::registerDeviceToken(const platform::Data& token) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     deviceToken_ = token;
   }
   recorder_.record("registerDeviceToken", {{"token", hexOf(token)}});
@@ -255,7 +257,7 @@ void PushService::registrationID(RegistrationIDCompletion completion) {
   platform::Device& device = platform::Device::current();
   std::string appKey;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     appKey = appKey_;
   }
   int64_t code = kResultNotSetUp;
@@ -275,22 +277,22 @@ void PushService::registrationID(RegistrationIDCompletion completion) {
 }
 
 bool PushService::isSetUp() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return setUp_;
 }
 
 bool PushService::isDebugMode() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return debug_;
 }
 
 bool PushService::isProduction() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return production_;
 }
 
 std::optional<platform::Data> PushService::deviceToken() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return deviceToken_;
 }
 
@@ -305,7 +307,7 @@ bool PushService::postCustomMessageForTesting(platform::Dictionary message) {
 }
 
 void PushService::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   setUp_ = false;
   debug_ = false;
   production_ = true;

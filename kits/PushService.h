@@ -48,9 +48,10 @@
 #include <string_view>
 
 #include "kits/KitRecorder.h"
-#include "platform/Queues.h"
-#include "platform/UserNotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/task/Queues.h"
 
 namespace kits {
 
@@ -129,8 +130,8 @@ class PushService {
   void debugLog(const std::string& line) const;
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  bool setUp_ = false;  // guarded by mutex_, like the fields below
+  mutable platform::Mutex mutex_;
+  bool setUp_ GUARDED_BY(mutex_) = false;  // like the fields below
   bool debug_ = false;
   bool production_ = true;
   std::string appKey_;

@@ -3,12 +3,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
-#include "platform/ViewController.h"
-#include "platform/SystemLog.h"
-#include "platform/Window.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace kits {
 namespace {
@@ -42,7 +44,7 @@ std::shared_ptr<platform::ViewController> topViewController() {
 }  // namespace
 
 SupportKit& SupportKit::shared() {
-  static SupportKit* kit = new SupportKit();
+  static platform::NoDestructor<SupportKit> kit([] { return SupportKit(); });
   return *kit;
 }
 
@@ -51,7 +53,7 @@ SupportKit::SupportKit() : recorder_("support"), queue_("kits.support") {}
 void SupportKit::debugLog(const std::string& line) const {
   bool logging;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     logging = logging_;
   }
   if (logging) platform::systemLog("SupportKit | " + line);
@@ -62,7 +64,7 @@ void SupportKit::init(const std::optional<std::string>& apiKey,
                       const std::optional<std::string>& appId) {
   const bool ready = !isBlank(apiKey) && !isBlank(domainName) && !isBlank(appId);
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     started_ = true;
     ready_ = ready;
     readyPending_ = ready;
@@ -81,7 +83,7 @@ void SupportKit::init(const std::optional<std::string>& apiKey,
 void SupportKit::deliverReady() {
   SupportInitializedCallback callback;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!readyPending_ || onInitialized_ == nullptr) return;
     readyPending_ = false;
     callback = onInitialized_;
@@ -93,7 +95,7 @@ void SupportKit::deliverReady() {
 void SupportKit::setOnInitializedCallback(SupportInitializedCallback callback) {
   bool pending;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     onInitialized_ = callback;
     pending = readyPending_;
   }
@@ -102,21 +104,21 @@ void SupportKit::setOnInitializedCallback(SupportInitializedCallback callback) {
 
 void SupportKit::enableLogging(bool enabled) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     logging_ = enabled;
   }
   recorder_.record("enableLogging", {{"enabled", enabled}});
 }
 
 void SupportKit::setOnSpecificUrlClickedCallback(SupportSpecificUrlCallback callback) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   onSpecificUrl_ = callback;
 }
 
 void SupportKit::startUnreadMessageCountPolling(SupportUnreadCountCallback callback) {
   uint64_t run;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!ready_) return;
     onUnreadCount_ = callback;
     run = ++pollRun_;
@@ -128,7 +130,7 @@ void SupportKit::startUnreadMessageCountPolling(SupportUnreadCountCallback callb
 void SupportKit::poll(uint64_t run) {
   SupportUnreadCountCallback callback;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (run != pollRun_) return;
     callback = onUnreadCount_;
   }
@@ -150,7 +152,7 @@ void SupportKit::updateUserInfo(const SupportUserConfig& config) {
 
 void SupportKit::show(const SupportApiConfig& config) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (!started_) throw std::logic_error("SupportKit: show() before init()");
   }
   recorder_.record("show",
@@ -186,7 +188,7 @@ void SupportKit::updateSDKLanguage(const std::string& language) {
 
 bool SupportKit::clickSpecificUrlForTesting(std::optional<std::string> url) {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (onSpecificUrl_ == nullptr) return false;
   }
   platform::Dictionary arguments;
@@ -195,7 +197,7 @@ bool SupportKit::clickSpecificUrlForTesting(std::optional<std::string> url) {
   queue_.async([this, url = std::move(url)] {
     SupportSpecificUrlCallback callback;
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       callback = onSpecificUrl_;
     }
     if (callback) callback(url ? url->c_str() : nullptr);
@@ -210,7 +212,7 @@ std::thread::id SupportKit::callbackThreadForTesting() {
 }
 
 void SupportKit::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   started_ = false;
   ready_ = false;
   readyPending_ = false;

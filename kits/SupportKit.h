@@ -41,7 +41,8 @@
 
 #include "kits/KitRecorder.h"
 #include "kits/SupportConfig.h"
-#include "platform/Queues.h"
+#include "platform/base/Mutex.h"
+#include "platform/task/Queues.h"
 
 namespace kits {
 
@@ -89,8 +90,8 @@ class SupportKit {
   void debugLog(const std::string& line) const;
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  bool started_ = false;       // guarded by mutex_, like the fields below: init() was called
+  mutable platform::Mutex mutex_;
+  bool started_ GUARDED_BY(mutex_) = false;  // like the fields below: init() was called
   bool ready_ = false;         // the last init() had every value
   bool readyPending_ = false;  // its ready callback is still to be called
   bool logging_ = true;

@@ -2,27 +2,29 @@
 
 #include <utility>
 
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
 
 namespace kits {
 
 TwitterKit& TwitterKit::shared() {
-  static TwitterKit* kit = new TwitterKit();
+  static platform::NoDestructor<TwitterKit> kit([] { return TwitterKit(); });
   return *kit;
 }
 
 TwitterKit::TwitterKit() : recorder_("twitter") {}
 
 void TwitterKit::start(const std::string& consumerKey, const std::string& consumerSecret) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   consumerKey_ = consumerKey;
   recorder_.record("start", {{"consumerKey", consumerKey},
                              {"consumerSecret", consumerSecret.empty() ? "" : "<hidden>"}});
 }
 
 bool TwitterKit::isStarted() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return !consumerKey_.empty();
 }
 
@@ -54,7 +56,7 @@ void TwitterKit::logIn(LogInCompletion completion) {
 
 bool TwitterKit::application_openURL(const platform::Url& url,
                                      const platform::Dictionary& options) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const bool handled =
       !consumerKey_.empty() && url.text.starts_with("twitterkit-" + consumerKey_ + "://");
   recorder_.record("openURL", {{"url", url.text}, {"options", options}, {"handled", handled}});
@@ -62,7 +64,7 @@ bool TwitterKit::application_openURL(const platform::Url& url,
 }
 
 void TwitterKit::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   consumerKey_.clear();
 }
 

@@ -25,7 +25,8 @@
 
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -60,8 +61,8 @@ class TwitterKit {
   TwitterKit();
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  std::string consumerKey_;  // guarded by mutex_; empty until started
+  mutable platform::Mutex mutex_;
+  std::string consumerKey_ GUARDED_BY(mutex_);  // empty until started
 };
 
 }  // namespace kits

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/device/Device.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
 
 namespace kits {
 namespace {
@@ -22,7 +24,7 @@ platform::Array arrayOf(const std::vector<std::string>& texts) {
 }  // namespace
 
 VKSdk& VKSdk::shared() {
-  static VKSdk* sdk = new VKSdk();
+  static platform::NoDestructor<VKSdk> sdk([] { return VKSdk(); });
   return *sdk;
 }
 
@@ -31,18 +33,18 @@ std::string VKSdk::apiVersion() { return "5.131"; }
 VKSdk::VKSdk() : recorder_("vk") {}
 
 void VKSdk::initialize(const std::string& appId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   appId_ = appId;
   recorder_.record("initialize", {{"appId", appId}});
 }
 
 bool VKSdk::isInitialized() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return !appId_.empty();
 }
 
 void VKSdk::registerDelegate(const std::shared_ptr<VKSdkDelegate>& delegate) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const bool known = std::any_of(delegates_.begin(), delegates_.end(), [&](const auto& weak) {
     return weak.lock() == delegate;
   });
@@ -54,7 +56,7 @@ void VKSdk::wakeUpSession(const std::vector<std::string>& permissions,
   VKAuthorizationState state = VKAuthorizationState::kInitialized;
   std::optional<KitError> error;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (appId_.empty()) {
       state = VKAuthorizationState::kUnknown;
       error = KitError{std::string(kVKErrorDomain), 1, "VKSdk is not initialized"};
@@ -97,7 +99,7 @@ void VKSdk::authorize(const std::vector<std::string>& permissions) {
       delegate.vkSdkAccessAuthorizationFinishedWithResult(result);
     };
     if (result.token) {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       token_ = result.token;
       loggedOut_ = false;
     }
@@ -107,7 +109,7 @@ void VKSdk::authorize(const std::vector<std::string>& permissions) {
 }
 
 std::optional<VKAccessToken> VKSdk::accessToken() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return accessTokenLocked();
 }
 
@@ -122,14 +124,14 @@ bool VKSdk::vkAppMayBeInstalled() const {
 }
 
 void VKSdk::forceLogout() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   token_.reset();
   loggedOut_ = true;
   recorder_.record("forceLogout");
 }
 
 bool VKSdk::processOpenURL(const platform::Url& url, const std::string& sourceApplication) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const bool handled = !appId_.empty() && url.text.starts_with("vk" + appId_ + "://");
   recorder_.record("processOpenURL",
                    {{"url", url.text}, {"sourceApplication", sourceApplication}, {"handled", handled}});
@@ -139,7 +141,7 @@ bool VKSdk::processOpenURL(const platform::Url& url, const std::string& sourceAp
 void VKSdk::tellDelegates(const std::function<void(VKSdkDelegate&)>& call) const {
   std::vector<std::shared_ptr<VKSdkDelegate>> live;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     for (const auto& weak : delegates_) {
       if (auto delegate = weak.lock()) live.push_back(std::move(delegate));
     }
@@ -148,7 +150,7 @@ void VKSdk::tellDelegates(const std::function<void(VKSdkDelegate&)>& call) const
 }
 
 void VKSdk::resetForTesting() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   appId_.clear();
   delegates_.clear();
   token_.reset();

@@ -34,7 +34,8 @@
 
 #include "kits/KitError.h"
 #include "kits/KitRecorder.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 namespace kits {
 
@@ -107,8 +108,8 @@ class VKSdk {
   void tellDelegates(const std::function<void(VKSdkDelegate&)>& call) const;
 
   const KitRecorder recorder_;
-  mutable std::mutex mutex_;
-  std::string appId_;  // guarded by mutex_, like all below
+  mutable platform::Mutex mutex_;
+  std::string appId_ GUARDED_BY(mutex_);  // like all below
   std::vector<std::weak_ptr<VKSdkDelegate>> delegates_;
   std::optional<VKAccessToken> token_;
   bool loggedOut_ = false;

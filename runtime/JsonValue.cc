@@ -1,9 +1,10 @@
 #include "runtime/JsonValue.h"
 
-#include <cmath>
-#include <cstdint>
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
-#include <cstdlib>
+
+#include "runtime/JsonRawBytes.h"
 
 namespace runtime {
 
@@ -51,204 +52,97 @@ const JsonValue* JsonValue::find(std::string_view name) const {
 
 namespace {
 
-// Deep enough for any game parameters; bounds the recursion on hostile input.
-constexpr int kMaxDepth = 128;
+// Deep enough for any game parameters; bounds the recursion of writing and destroying a value.
+constexpr size_t kMaxDepth = 128;
 
-class Reader {
+// Builds a JsonValue from nlohmann's events, keeping each number's text and every member, in
+// order, duplicates too.
+class Builder final : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit Reader(std::string_view text) : text_(text) {}
-
-  std::optional<JsonValue> document() {
-    skipSpace();
-    std::optional<JsonValue> value = parseValue(0);
-    if (!value) return std::nullopt;
-    skipSpace();
-    if (position_ != text_.size()) return fail("unexpected text after the value");
-    return value;
-  }
-
+  std::optional<JsonValue> take() { return std::move(root_); }
   const std::string& error() const { return error_; }
 
+  bool null() override { return add(JsonValue()); }
+  bool boolean(bool value) override { return add(JsonValue::boolean(value)); }
+  // JSON spells an integer one way only (no '+', no leading zeros), so its digits are its text.
+  bool number_integer(number_integer_t value) override {
+    return add(JsonValue::number(std::to_string(value)));
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    return add(JsonValue::number(std::to_string(value)));
+  }
+  bool number_float(number_float_t, const string_t& text) override {
+    return add(JsonValue::number(text));
+  }
+  bool string(string_t& text) override {
+    return add(JsonValue::string(unescapeRawBytes(std::move(text))));
+  }
+  bool binary(binary_t&) override { return false; }  // not in JSON text
+
+  bool start_object(std::size_t) override { return open(true); }
+  bool key(string_t& name) override {
+    open_.back().key = unescapeRawBytes(std::move(name));
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(false); }
+  bool end_array() override { return close(); }
+
+  bool parse_error(std::size_t position, const std::string&,
+                   const nlohmann::detail::exception& exception) override {
+    // The host reads numbers as doubles and refuses a text holding a larger one, which would
+    // lose the whole message; refused here, where the script's line can be named.
+    std::string reason = exception.id == 406 ? "number beyond the range of a double"
+                                             : reasonOf(exception.what());
+    error_ = reason + " at offset " + std::to_string(position == 0 ? 0 : position - 1);
+    return false;
+  }
+
  private:
-  std::nullopt_t fail(const std::string& reason) {
-    if (error_.empty()) error_ = reason + " at offset " + std::to_string(position_);
-    return std::nullopt;
-  }
+  struct Open {
+    bool object;
+    std::string key;
+    std::vector<JsonValue> items;
+    std::vector<JsonValue::Member> members;
+  };
 
-  void skipSpace() {
-    while (position_ < text_.size()) {
-      const char c = text_[position_];
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-      ++position_;
+  // nlohmann's message without its "[json.exception...] parse error at ...: " preamble.
+  static std::string reasonOf(std::string_view what) {
+    if (const size_t end = what.find("] "); end != std::string_view::npos) what.remove_prefix(end + 2);
+    if (what.starts_with("parse error")) {
+      if (const size_t colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
     }
+    return std::string(what);
   }
 
-  bool consume(std::string_view word) {
-    if (text_.substr(position_, word.size()) != word) return false;
-    position_ += word.size();
+  bool add(JsonValue value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+    } else if (Open& parent = open_.back(); parent.object) {
+      parent.members.emplace_back(std::move(parent.key), std::move(value));
+    } else {
+      parent.items.push_back(std::move(value));
+    }
     return true;
   }
 
-  std::optional<JsonValue> parseValue(int depth) {
-    if (depth > kMaxDepth) return fail("nested too deeply");
-    if (position_ >= text_.size()) return fail("unexpected end");
-    const char c = text_[position_];
-    if (c == '{') return parseObject(depth);
-    if (c == '[') return parseArray(depth);
-    if (c == '"') {
-      std::optional<std::string> text = parseString();
-      if (!text) return std::nullopt;
-      return JsonValue::string(std::move(*text));
+  bool open(bool object) {
+    if (open_.size() > kMaxDepth) {
+      error_ = "nested too deeply";
+      return false;
     }
-    if (consume("true")) return JsonValue::boolean(true);
-    if (consume("false")) return JsonValue::boolean(false);
-    if (consume("null")) return JsonValue();
-    if (c == '-' || (c >= '0' && c <= '9')) return parseNumber();
-    return fail("unexpected character");
+    open_.push_back(Open{object, {}, {}, {}});
+    return true;
   }
 
-  std::optional<JsonValue> parseObject(int depth) {
-    ++position_;
-    std::vector<JsonValue::Member> members;
-    skipSpace();
-    if (consume("}")) return JsonValue::object(std::move(members));
-    while (true) {
-      skipSpace();
-      if (position_ >= text_.size() || text_[position_] != '"') return fail("expected a member name");
-      std::optional<std::string> name = parseString();
-      if (!name) return std::nullopt;
-      skipSpace();
-      if (!consume(":")) return fail("expected ':'");
-      skipSpace();
-      std::optional<JsonValue> value = parseValue(depth + 1);
-      if (!value) return std::nullopt;
-      members.emplace_back(std::move(*name), std::move(*value));
-      skipSpace();
-      if (consume("}")) return JsonValue::object(std::move(members));
-      if (!consume(",")) return fail("expected ',' or '}'");
-    }
+  bool close() {
+    Open done = std::move(open_.back());
+    open_.pop_back();
+    return add(done.object ? JsonValue::object(std::move(done.members)) : JsonValue::array(std::move(done.items)));
   }
 
-  std::optional<JsonValue> parseArray(int depth) {
-    ++position_;
-    std::vector<JsonValue> items;
-    skipSpace();
-    if (consume("]")) return JsonValue::array(std::move(items));
-    while (true) {
-      skipSpace();
-      std::optional<JsonValue> value = parseValue(depth + 1);
-      if (!value) return std::nullopt;
-      items.push_back(std::move(*value));
-      skipSpace();
-      if (consume("]")) return JsonValue::array(std::move(items));
-      if (!consume(",")) return fail("expected ',' or ']'");
-    }
-  }
-
-  bool digits() {
-    const size_t start = position_;
-    while (position_ < text_.size() && text_[position_] >= '0' && text_[position_] <= '9') ++position_;
-    return position_ > start;
-  }
-
-  std::optional<JsonValue> parseNumber() {
-    const size_t start = position_;
-    consume("-");
-    if (consume("0")) {
-      // A leading zero stands alone.
-    } else if (!digits()) {
-      return fail("bad number");
-    }
-    if (consume(".") && !digits()) return fail("bad number");
-    if (position_ < text_.size() && (text_[position_] == 'e' || text_[position_] == 'E')) {
-      ++position_;
-      if (!consume("+")) consume("-");
-      if (!digits()) return fail("bad number");
-    }
-    std::string number(text_.substr(start, position_ - start));
-    // The host reads numbers as doubles and refuses a text holding a larger one, which would
-    // lose the whole message; refused here, where the script's line can be named.
-    if (!std::isfinite(std::strtod(number.c_str(), nullptr))) return fail("number beyond the range of a double");
-    return JsonValue::number(std::move(number));
-  }
-
-  std::optional<uint32_t> hex4() {
-    if (position_ + 4 > text_.size()) return std::nullopt;
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-      const char c = text_[position_++];
-      value <<= 4;
-      if (c >= '0' && c <= '9') value |= c - '0';
-      else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-      else return std::nullopt;
-    }
-    return value;
-  }
-
-  static void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
-  std::optional<std::string> parseString() {
-    ++position_;
-    std::string out;
-    while (position_ < text_.size()) {
-      const char c = text_[position_++];
-      if (c == '"') return out;
-      if (static_cast<unsigned char>(c) < 0x20) return fail("control character in a string");
-      if (c != '\\') {
-        out += c;
-        continue;
-      }
-      if (position_ >= text_.size()) break;
-      const char escape = text_[position_++];
-      switch (escape) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          std::optional<uint32_t> code = hex4();
-          if (!code) return fail("bad \\u escape");
-          if (*code >= 0xD800 && *code < 0xDC00) {
-            if (!consume("\\u")) return fail("lone surrogate");
-            std::optional<uint32_t> low = hex4();
-            if (!low || *low < 0xDC00 || *low > 0xDFFF) return fail("lone surrogate");
-            *code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-          } else if (*code >= 0xDC00 && *code <= 0xDFFF) {
-            return fail("lone surrogate");
-          }
-          appendUtf8(out, *code);
-          break;
-        }
-        default:
-          return fail("bad escape");
-      }
-    }
-    return fail("unterminated string");
-  }
-
-  std::string_view text_;
-  size_t position_ = 0;
+  std::vector<Open> open_;
+  std::optional<JsonValue> root_;
   std::string error_;
 };
 
@@ -288,10 +182,13 @@ void write(const JsonValue& value, std::string& out) {
 }  // namespace
 
 std::optional<JsonValue> parseJson(std::string_view text, std::string* error) {
-  Reader reader(text);
-  std::optional<JsonValue> value = reader.document();
-  if (!value && error != nullptr) *error = reader.error();
-  return value;
+  Builder builder;
+  const std::string escaped = escapeRawBytes(text);
+  if (!nlohmann::json::sax_parse(escaped.begin(), escaped.end(), &builder)) {
+    if (error != nullptr) *error = builder.error();
+    return std::nullopt;
+  }
+  return builder.take();
 }
 
 std::string writeJson(const JsonValue& value) {

@@ -1,12 +1,13 @@
 #pragma once
 // The runtime's own small JSON model, reader and compact writer: the runtime library links no
-// host code, so it cannot use the host's values.
+// host code, so it cannot use the host's values. The reader is nlohmann::json's (header-only).
 //
 // Contract:
-// - parseJson() reads one whole JSON text (RFC 8259; white space around it allowed). Numbers
-//   keep their source text, so writing them back changes nothing; one beyond the range of a
-//   double is refused, as the host's reader refuses it. Object members keep their
-//   order; find() answers the last member of a name.
+// - parseJson() reads one whole JSON text (RFC 8259; white space around it allowed). Strings
+//   are UTF-8, and bytes in them that are no UTF-8 are kept as they are. Numbers keep their
+//   source text, so writing them back changes nothing; one beyond the range of a double is
+//   refused, as the host's reader refuses it. Object members keep their order; find() answers
+//   the last member of a name.
 // - writeJson() writes compact JSON with standard escaping (control characters as \u00XX).
 // Thread-safety: values are plain data; the functions are stateless.
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/base/NoDestructor.h"
 #include "runtime/GameScript.h"
 #include "runtime/RuntimeOptions.h"
 
@@ -46,7 +47,7 @@ const char* eventName(UnityApplicationEvent event) {
 }  // namespace
 
 UnityRuntime& UnityRuntime::shared() {
-  static auto* const instance = new UnityRuntime();
+  static platform::NoDestructor<UnityRuntime> instance([] { return UnityRuntime(); });
   return *instance;
 }
 

@@ -53,9 +53,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppStorePaymentQueue.h"
-#include "platform/AppStoreProductsRequest.h"
-#include "platform/Value.h"
+#include "platform/appstore/AppStorePaymentQueue.h"
+#include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/pay/ZQOrderModel.h"
 

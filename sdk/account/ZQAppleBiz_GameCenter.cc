@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/Base64.h"
-#include "platform/LocalPlayer.h"
-#include "platform/Utf8.h"
+#include "platform/base/Base64.h"
+#include "platform/base/Utf8.h"
+#include "platform/signin/LocalPlayer.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/net/NSString_ZQExtension.h"
 #include "sdk/net/RequestData.h"

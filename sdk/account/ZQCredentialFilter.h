@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQCredentialFilter {
  public:

@@ -12,15 +12,16 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Authorization.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/HttpTransport.h"
-#include "platform/MainLoop.h"
-#include "platform/Telephony.h"
-#include "platform/UserNotificationCenter.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/device/Authorization.h"
+#include "platform/device/Device.h"
+#include "platform/device/Telephony.h"
+#include "platform/net/HttpTransport.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/storage/Bundle.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQKeychain.h"
@@ -177,7 +178,7 @@ uint64_t fileSystemBytes(const char* path, bool available) {
 platform::Dictionary ZQDeviceBiz::getDeviceInfo() { return getMuDic(); }
 
 const platform::Dictionary& ZQDeviceBiz::getMuDic() {
-  static const auto* dictionary = new platform::Dictionary(setupDic());
+  static const platform::NoDestructor<platform::Dictionary> dictionary(setupDic());
   return *dictionary;
 }
 
@@ -260,7 +261,7 @@ std::string ZQDeviceBiz::getCarrierInfo() {
 }
 
 std::string ZQDeviceBiz::getCurrentLanguage() {
-  static const auto* language = new std::string([] {
+  static const platform::NoDestructor<std::string> language([] {
     const platform::Value languages = platform::Device::current().setting("preferredLanguages");
     const platform::Array* list = languages.array();
     return list != nullptr && !list->empty() ? list->front().textOr() : std::string();

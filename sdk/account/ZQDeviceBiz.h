@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace platform {
 class Application;

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "kits/AttributionTracker.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
+#include "platform/task/Clock.h"
 #include "sdk/account/ZQCredentialFilter.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/account/ZQSDK_AppleLogin.h"

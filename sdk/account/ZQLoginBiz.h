@@ -26,7 +26,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 

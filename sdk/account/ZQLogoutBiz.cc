@@ -2,7 +2,7 @@
 
 #include "kits/AnalyticsTracker.h"
 #include "kits/FacebookLogin.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/channels/ZQSDK_VK_Processor.h"
 #include "sdk/core/ZQHelper.h"
 

@@ -1,7 +1,8 @@
 #include "sdk/account/ZQSDK_AppleLogin.h"
 
-#include "platform/DeviceTraits.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/device/DeviceTraits.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/core/ZQSDK_ViewTool.h"
@@ -17,7 +18,7 @@ std::string utf8Text(const platform::Value& data) {
 
 ZQSDK_AppleLogin& ZQSDK_AppleLogin::ShareInstance() {
   // Owned by a shared pointer, so that the controller can hold its delegate weakly.
-  static auto* instance = new std::shared_ptr<ZQSDK_AppleLogin>(new ZQSDK_AppleLogin());
+  static platform::NoDestructor<std::shared_ptr<ZQSDK_AppleLogin>> instance(new ZQSDK_AppleLogin());
   return **instance;
 }
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/AuthorizationController.h"
+#include "platform/ui/AuthorizationController.h"
 
 class ZQSDK_AppleLogin : public platform::AuthorizationControllerDelegate,
                          public platform::AuthorizationControllerPresentationContextProviding,

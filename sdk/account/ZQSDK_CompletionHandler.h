@@ -4,6 +4,6 @@
 
 #include <functional>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 using ZQSDK_CompletionHandler = std::function<void(bool success, const platform::Dictionary& result)>;

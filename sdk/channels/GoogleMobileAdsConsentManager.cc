@@ -4,9 +4,11 @@
 
 #include "kits/ConsentForm.h"
 #include "kits/ConsentInformation.h"
+#include "platform/base/NoDestructor.h"
 
 GoogleMobileAdsConsentManager& GoogleMobileAdsConsentManager::sharedInstance() {
-  static auto* instance = new GoogleMobileAdsConsentManager;
+  static platform::NoDestructor<GoogleMobileAdsConsentManager> instance(
+      [] { return GoogleMobileAdsConsentManager(); });
   return *instance;
 }
 

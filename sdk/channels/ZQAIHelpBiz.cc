@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "kits/SupportKit.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQPublicSDK.h"
@@ -66,7 +68,7 @@ void aiHelpInitializedCallback() {
 }  // namespace
 
 ZQAIHelpBiz& ZQAIHelpBiz::ShareInstance() {
-  static ZQAIHelpBiz* const instance = new ZQAIHelpBiz();
+  static platform::NoDestructor<ZQAIHelpBiz> instance([] { return ZQAIHelpBiz(); });
   return *instance;
 }
 
@@ -105,21 +107,21 @@ void ZQAIHelpBiz::setAIHelpLanguage(const platform::Value& language) {
 }
 
 ZQAIHelpBiz::ReceiverBlock ZQAIHelpBiz::o_AIHelpUnreadMsgBlock() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return unreadMsgBlock_;
 }
 
 void ZQAIHelpBiz::setO_AIHelpUnreadMsgBlock(ReceiverBlock block) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   unreadMsgBlock_ = std::move(block);
 }
 
 ZQAIHelpBiz::ReceiverBlock ZQAIHelpBiz::o_AIHelpSpecificUrlBlock() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return specificUrlBlock_;
 }
 
 void ZQAIHelpBiz::setO_AIHelpSpecificUrlBlock(ReceiverBlock block) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   specificUrlBlock_ = std::move(block);
 }

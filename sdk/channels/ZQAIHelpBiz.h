@@ -25,7 +25,8 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 class ZQAIHelpBiz {
  public:
@@ -47,7 +48,7 @@ class ZQAIHelpBiz {
  private:
   ZQAIHelpBiz() = default;
 
-  mutable std::mutex mutex_;
-  ReceiverBlock unreadMsgBlock_;    // guarded by mutex_
-  ReceiverBlock specificUrlBlock_;  // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  ReceiverBlock unreadMsgBlock_ GUARDED_BY(mutex_);
+  ReceiverBlock specificUrlBlock_ GUARDED_BY(mutex_);
 };

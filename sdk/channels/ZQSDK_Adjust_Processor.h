@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Adjust_Processor {
  public:

@@ -10,7 +10,7 @@
 // that posts the notifications (the main thread), or unregister it first.
 // Thread-safety: the operations run on the posting thread.
 
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 
 class ZQSDK_AppDelegate_Protocol {
  public:

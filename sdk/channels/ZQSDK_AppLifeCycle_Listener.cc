@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/NoDestructor.h"
+
 namespace {
 
 using platform::NotificationCenter;
@@ -50,7 +52,7 @@ std::mutex& registryMutex() {
 }
 
 std::vector<Observation>& registry() {
-  static auto* observations = new std::vector<Observation>();
+  static platform::NoDestructor<std::vector<Observation>> observations;
   return *observations;
 }
 

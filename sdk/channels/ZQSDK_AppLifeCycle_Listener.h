@@ -15,7 +15,7 @@
 // Thread-safety: every operation may be called from any thread; observers run on the posting
 // thread.
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/channels/ZQSDK_AppDelegate_Protocol.h"
 #include "sdk/channels/ZQSDK_AppLifeCycle_Protocol.h"
 

@@ -9,7 +9,7 @@
 // posts the notifications (the main thread), or unregister it first.
 // Thread-safety: the operations run on the posting thread.
 
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 
 class ZQSDK_AppLifeCycle_Protocol {
  public:

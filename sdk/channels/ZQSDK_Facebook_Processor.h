@@ -23,7 +23,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/channels/ZQSDK_Component_ProcessorBase.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "kits/FirebaseApp.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 namespace {

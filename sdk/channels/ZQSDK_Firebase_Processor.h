@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Firebase_Processor {
  public:

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "kits/PushService.h"
-#include "platform/Application.h"
-#include "platform/Format.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/ui/Application.h"
 #include "sdk/channels/ZQSDK_AppLifeCycle_Listener.h"
 #include "sdk/channels/ZQSDK_JGPush_Processor.h"
 #include "sdk/channels/ZQSDK_Notification.h"
@@ -13,7 +14,7 @@
 
 ZQSDK_JGPush_Cp& ZQSDK_JGPush_Cp::shareInstance() {
   // Never destroyed: its registrations with the lifecycle listener last for the process.
-  static auto* instance = new ZQSDK_JGPush_Cp;
+  static platform::NoDestructor<ZQSDK_JGPush_Cp> instance([] { return ZQSDK_JGPush_Cp(); });
   return *instance;
 }
 

@@ -12,7 +12,7 @@
 // Thread-safety: the operations run on the thread that posts the lifecycle notifications (the
 // main thread). The component has no state.
 
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "sdk/channels/ZQSDK_AppDelegate_Protocol.h"
 #include "sdk/channels/ZQSDK_AppLifeCycle_Protocol.h"
 

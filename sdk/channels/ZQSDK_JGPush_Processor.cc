@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "kits/PushService.h"
-#include "platform/DeviceTraits.h"
-#include "platform/Format.h"
-#include "platform/UserNotificationSettings.h"
+#include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/device/DeviceTraits.h"
+#include "platform/notifications/UserNotificationSettings.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDKInfoModel.h"
@@ -32,7 +34,7 @@ uint32_t notificationTypes() {
 
 ZQSDK_JGPush_Processor& ZQSDK_JGPush_Processor::ShareInstance() {
   // Never destroyed: the push service may post custom messages until the process ends.
-  static auto* instance = new ZQSDK_JGPush_Processor;
+  static platform::NoDestructor<ZQSDK_JGPush_Processor> instance;
   return *instance;
 }
 
@@ -64,7 +66,7 @@ void ZQSDK_JGPush_Processor::initJGPushSDKWithOption(const platform::Dictionary&
 }
 
 void ZQSDK_JGPush_Processor::observeCustomMessages() {
-  std::lock_guard lock(observerMutex_);
+  platform::MutexLock lock(observerMutex_);
   if (customMessageObserver_ != 0) return;
   customMessageObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
       kits::PushService::kCustomMessageNotification,
@@ -97,7 +99,7 @@ void ZQSDK_JGPush_Processor::setO_jgPushNotiInfoBlock(ZQSDK_ReceiverBlock::Block
 void ZQSDK_JGPush_Processor::resetForTesting() {
   ZQSDK_JGPush_Processor& processor = ShareInstance();
   processor.jgPushNotiInfoBlock_.set({});
-  std::lock_guard lock(processor.observerMutex_);
+  platform::MutexLock lock(processor.observerMutex_);
   if (processor.customMessageObserver_ != 0) {
     platform::NotificationCenter::defaultCenter().removeObserver(processor.customMessageObserver_);
     processor.customMessageObserver_ = 0;

@@ -18,8 +18,10 @@
 #include <set>
 #include <string>
 
-#include "platform/NotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 #include "sdk/channels/ZQSDK_Component_ProcessorBase.h"
 #include "sdk/channels/ZQSDK_ReceiverBlock.h"
 
@@ -47,11 +49,12 @@ class ZQSDK_JGPush_Processor : public ZQSDK_Component_ProcessorBase {
   static void resetForTesting();
 
  private:
+  friend class platform::NoDestructor<ZQSDK_JGPush_Processor>;  // the singleton is never destroyed
   ZQSDK_JGPush_Processor() = default;
   ~ZQSDK_JGPush_Processor() = default;
   void observeCustomMessages();
 
   ZQSDK_ReceiverBlock jgPushNotiInfoBlock_;
-  std::mutex observerMutex_;
-  uint64_t customMessageObserver_ = 0;  // guarded by observerMutex_; 0: not observing
+  platform::Mutex observerMutex_;
+  uint64_t customMessageObserver_ GUARDED_BY(observerMutex_) = 0;  // 0: not observing
 };

@@ -1,11 +1,13 @@
 #include "sdk/channels/ZQSDK_Line_Processor.h"
 
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
 
 ZQSDK_Line_Processor& ZQSDK_Line_Processor::ShareInstance() {
   // Owned by a shared pointer, so that the kit can hold its delegate weakly.
-  static auto* instance = new std::shared_ptr<ZQSDK_Line_Processor>(new ZQSDK_Line_Processor());
+  static platform::NoDestructor<std::shared_ptr<ZQSDK_Line_Processor>> instance(
+      new ZQSDK_Line_Processor());
   return **instance;
 }
 

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "kits/LineLogin.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Line_Processor : public kits::LineLoginDelegate,
                              public std::enable_shared_from_this<ZQSDK_Line_Processor> {

@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Format.h"
-#include "platform/Queues.h"
-#include "platform/RemoteNotificationLaunch.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
+#include "platform/notifications/RemoteNotificationLaunch.h"
+#include "platform/task/Queues.h"
+#include "platform/ui/Application.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/core/ZQSDK_Tool_Date.h"
@@ -44,7 +46,7 @@ void fail(const ZQSDK_Notification::FailBlock& block, int64_t code, const std::s
 
 const std::shared_ptr<ZQSDK_Notification>& ZQSDK_Notification::instance() {
   // Never destroyed: the centre holds the delegate weakly and may call it until the process ends.
-  static auto* shared = new std::shared_ptr<ZQSDK_Notification>(new ZQSDK_Notification);
+  static platform::NoDestructor<std::shared_ptr<ZQSDK_Notification>> shared(new ZQSDK_Notification);
   return *shared;
 }
 
@@ -96,7 +98,7 @@ bool ZQSDK_Notification::isNotiPermissions() {
 
 std::string ZQSDK_Notification::nextIdentifier() {
   const std::string second = ZQSDK_Tool_Date::qp_getCurrentTimeBySecond();
-  std::lock_guard lock(identifierMutex_);
+  platform::MutexLock lock(identifierMutex_);
   if (second == lastSecond_) {
     ++addsInLastSecond_;
   } else {
@@ -249,7 +251,7 @@ void ZQSDK_Notification::resetForTesting() {
   g_localPushInitStatus.store(false);
   ZQSDK_Notification& notification = shareInstance();
   notification.notiInfoBlock_.set({});
-  std::lock_guard lock(notification.identifierMutex_);
+  platform::MutexLock lock(notification.identifierMutex_);
   notification.lastSecond_.clear();
   notification.addsInLastSecond_ = 0;
 }

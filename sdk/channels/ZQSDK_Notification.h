@@ -30,8 +30,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/UserNotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "sdk/channels/ZQSDK_ReceiverBlock.h"
 
 class ZQSDK_Notification : public platform::UserNotificationCenterDelegate {
@@ -89,7 +90,7 @@ class ZQSDK_Notification : public platform::UserNotificationCenterDelegate {
   std::string nextIdentifier();
 
   ZQSDK_ReceiverBlock notiInfoBlock_;
-  std::mutex identifierMutex_;
-  std::string lastSecond_;  // guarded by identifierMutex_, like the count
+  platform::Mutex identifierMutex_;
+  std::string lastSecond_ GUARDED_BY(identifierMutex_);  // like the count
   int64_t addsInLastSecond_ = 0;
 };

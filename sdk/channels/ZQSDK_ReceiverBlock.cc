@@ -2,13 +2,15 @@
 
 #include <utility>
 
+#include "platform/base/Mutex.h"
+
 ZQSDK_ReceiverBlock::Block ZQSDK_ReceiverBlock::get() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return block_;
 }
 
 void ZQSDK_ReceiverBlock::set(Block block) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   block_ = std::move(block);
 }
 

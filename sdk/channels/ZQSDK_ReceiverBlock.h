@@ -11,7 +11,8 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_ReceiverBlock {
  public:
@@ -22,6 +23,6 @@ class ZQSDK_ReceiverBlock {
   bool call(const platform::Dictionary& message) const;
 
  private:
-  mutable std::mutex mutex_;
-  Block block_;  // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  Block block_ GUARDED_BY(mutex_);
 };

@@ -4,11 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Format.h"
-#include "platform/Json.h"
-#include "platform/Queues.h"
-#include "platform/UrlString.h"
-#include "platform/ViewController.h"
+#include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/codec/Json.h"
+#include "platform/net/UrlString.h"
+#include "platform/task/Queues.h"
+#include "platform/ui/ViewController.h"
 #include "sdk/channels/ZQSDK_Tavrin_WebViewController.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDK_Tool.h"
@@ -57,7 +59,8 @@ platform::UrlSessionConfiguration sessionConfiguration() {
 }  // namespace
 
 ZQSDK_Tavrin_Processor& ZQSDK_Tavrin_Processor::ShareInstance() {
-  static ZQSDK_Tavrin_Processor* const instance = new ZQSDK_Tavrin_Processor();
+  static platform::NoDestructor<ZQSDK_Tavrin_Processor> instance(
+      [] { return ZQSDK_Tavrin_Processor(); });
   return *instance;
 }
 
@@ -89,7 +92,7 @@ void ZQSDK_Tavrin_Processor::startRealNameFlowWithAccountId(
   if (!allNonBlank(call)) {
     refusal = kErrorParams;
   } else {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (handling_) {
       refusal = kErrorBusy;
     } else {
@@ -113,7 +116,7 @@ void ZQSDK_Tavrin_Processor::startRealNameFlowWithAccountId(
 }
 
 bool ZQSDK_Tavrin_Processor::isCurrentFlow(uint64_t flow) const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return handling_ && flowId_ == flow;
 }
 
@@ -199,7 +202,7 @@ void ZQSDK_Tavrin_Processor::presentWebView() {
     navigation->setNavigationBarHidden(true, /*animated=*/false);
     navigation->setModalPresentationStyle(platform::ModalPresentationStyle::kFullScreen);
     {
-      std::lock_guard lock(mutex_);
+      platform::MutexLock lock(mutex_);
       navVC_ = navigation;
     }
     page->loadViewIfNeeded();
@@ -210,14 +213,14 @@ void ZQSDK_Tavrin_Processor::presentWebView() {
 void ZQSDK_Tavrin_Processor::handleWebViewClose() {
   uint64_t flow;
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     flow = flowId_;
   }
   requestCheckWithCompletion([this, flow](bool ok, const Dictionary& result) {
     platform::mainQueue().async([this, flow, ok, result] {
       std::shared_ptr<platform::NavigationController> navigation;
       {
-        std::lock_guard lock(mutex_);
+        platform::MutexLock lock(mutex_);
         if (!handling_ || flowId_ != flow) return;  // an earlier flow's re-check
         navigation = std::move(navVC_);
         navVC_.reset();
@@ -261,7 +264,7 @@ void ZQSDK_Tavrin_Processor::cacheFlowParamsWithAccountId(const Value& accountId
                                                           const Value& characterId,
                                                           const Value& characterName) {
   FlowParams p = paramsOf(accountId, serverId, serverName, characterId, characterName);
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   params_ = std::move(p);
 }
 
@@ -295,7 +298,7 @@ Dictionary ZQSDK_Tavrin_Processor::withFlowInfo(const Dictionary& result, const 
 }
 
 void ZQSDK_Tavrin_Processor::clearFlowContext() {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   clearFlowContextLocked();
 }
 
@@ -310,7 +313,7 @@ void ZQSDK_Tavrin_Processor::finishWithSuccess(bool success, const Dictionary& r
   {
     // One step: a start that slips in between clearing and taking the block would be answered
     // with this flow's result.
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     clearFlowContextLocked();
     handler = std::move(handleBlock_);
     handleBlock_ = nullptr;
@@ -327,12 +330,12 @@ void ZQSDK_Tavrin_Processor::answer(const ZQSDK_CompletionHandler& handler, bool
 }
 
 ZQSDK_Tavrin_Processor::FlowParams ZQSDK_Tavrin_Processor::params() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return params_;
 }
 
 bool ZQSDK_Tavrin_Processor::o_isHandling() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return handling_;
 }
 
@@ -343,6 +346,6 @@ std::string ZQSDK_Tavrin_Processor::o_characterId() const { return params().char
 std::string ZQSDK_Tavrin_Processor::o_characterName() const { return params().characterName; }
 
 std::shared_ptr<platform::NavigationController> ZQSDK_Tavrin_Processor::o_navVC() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return navVC_;
 }

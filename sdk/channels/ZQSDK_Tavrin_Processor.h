@@ -39,9 +39,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/NavigationController.h"
-#include "platform/UrlSession.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
+#include "platform/net/UrlSession.h"
+#include "platform/ui/NavigationController.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 
 class ZQSDK_Tavrin_Processor {
@@ -116,13 +117,13 @@ class ZQSDK_Tavrin_Processor {
   std::string updateUrl(bool withToken) const;
   bool isCurrentFlow(uint64_t flow) const;
   void handleInitialCheck(uint64_t flow, bool ok, const platform::Dictionary& result);
-  void clearFlowContextLocked();
+  void clearFlowContextLocked() REQUIRES(mutex_);
 
   const platform::UrlSession session_;
-  mutable std::mutex mutex_;
-  bool handling_ = false;  // guarded by mutex_, like the fields below
-  uint64_t flowId_ = 0;    // the number of the latest flow that started
-  FlowParams params_;
-  ZQSDK_CompletionHandler handleBlock_;
-  std::shared_ptr<platform::NavigationController> navVC_;
+  mutable platform::Mutex mutex_;
+  bool handling_ GUARDED_BY(mutex_) = false;
+  uint64_t flowId_ GUARDED_BY(mutex_) = 0;  // the number of the latest flow that started
+  FlowParams params_ GUARDED_BY(mutex_);
+  ZQSDK_CompletionHandler handleBlock_ GUARDED_BY(mutex_);
+  std::shared_ptr<platform::NavigationController> navVC_ GUARDED_BY(mutex_);
 };

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/UrlString.h"
+#include "platform/net/UrlString.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 ZQSDK_Tavrin_WebViewController::~ZQSDK_Tavrin_WebViewController() {

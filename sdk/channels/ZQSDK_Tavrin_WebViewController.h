@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/UserContentController.h"
-#include "platform/Value.h"
-#include "platform/ViewController.h"
-#include "platform/WebView.h"
+#include "platform/base/Value.h"
+#include "platform/ui/UserContentController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 
 class ZQSDK_Tavrin_WebViewController : public platform::ViewController,
                                        public platform::ScriptMessageHandler,

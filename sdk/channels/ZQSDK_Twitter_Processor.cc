@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "kits/TwitterKit.h"
-#include "platform/Application.h"
+#include "platform/ui/Application.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDK_Tool.h"
 

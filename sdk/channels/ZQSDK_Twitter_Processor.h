@@ -19,7 +19,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Twitter_Processor {
  public:

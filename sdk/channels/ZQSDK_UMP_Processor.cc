@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "kits/AttributionTracker.h"
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/channels/GoogleMobileAdsConsentManager.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/core/ZQCache.h"
@@ -40,7 +41,7 @@ ZQSDK_UMP_Processor::ZQSDK_UMP_Processor() {
 
 ZQSDK_UMP_Processor& ZQSDK_UMP_Processor::ShareInstance() {
   // Never destroyed: the observation and the kit's completions last for the process.
-  static auto* instance = new ZQSDK_UMP_Processor;
+  static platform::NoDestructor<ZQSDK_UMP_Processor> instance;
   return *instance;
 }
 

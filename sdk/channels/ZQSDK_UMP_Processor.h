@@ -23,7 +23,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/NotificationCenter.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
 #include "sdk/channels/ZQSDK_Component_ProcessorBase.h"
 #include "sdk/channels/ZQSDK_ReceiverBlock.h"
 
@@ -53,6 +54,7 @@ class ZQSDK_UMP_Processor : public ZQSDK_Component_ProcessorBase {
   static void resetForTesting();
 
  private:
+  friend class platform::NoDestructor<ZQSDK_UMP_Processor>;  // the singleton is never destroyed
   ZQSDK_UMP_Processor();
   ~ZQSDK_UMP_Processor() = default;
   static void umpGatherConsentTask();

@@ -4,7 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
@@ -17,9 +18,9 @@ std::atomic<bool> g_vkInitStatus{false};
 constexpr char kSourceApplicationOption[] = "UIApplicationOpenURLOptionsSourceApplicationKey";
 
 const std::vector<std::string>& permissions() {
-  static const auto* list = new std::vector<std::string>{
+  static const platform::NoDestructor<std::vector<std::string>> list(std::vector<std::string>{
       kits::kVKPermissionFriends, kits::kVKPermissionWall,  kits::kVKPermissionPhotos,
-      kits::kVKPermissionNoHttps, kits::kVKPermissionEmail, kits::kVKPermissionDocs};
+      kits::kVKPermissionNoHttps, kits::kVKPermissionEmail, kits::kVKPermissionDocs});
   return *list;
 }
 
@@ -39,7 +40,8 @@ std::string configured(const char* key) {
 
 ZQSDK_VK_Processor& ZQSDK_VK_Processor::ShareInstance() {
   // Owned by a shared pointer, so that the kit can hold the delegate weakly.
-  static auto* instance = new std::shared_ptr<ZQSDK_VK_Processor>(new ZQSDK_VK_Processor());
+  static platform::NoDestructor<std::shared_ptr<ZQSDK_VK_Processor>> instance(
+      new ZQSDK_VK_Processor());
   return **instance;
 }
 

@@ -24,7 +24,7 @@
 #include <string>
 
 #include "kits/VKSdk.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_VK_Processor : public kits::VKSdkDelegate,
                            public std::enable_shared_from_this<ZQSDK_VK_Processor> {

@@ -24,8 +24,8 @@
 
 #include "kits/FacebookShareContent.h"
 #include "kits/FacebookShareSharer.h"
-#include "platform/Image.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/ui/Image.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 
 namespace platform {

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "platform/Color.h"
-#include "platform/Font.h"
-#include "platform/Image.h"
-#include "platform/ImageView.h"
-#include "platform/Label.h"
-#include "platform/LayoutConstraint.h"
-#include "platform/Screen.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
 #include "sdk/core/ZQResManager.h"
 
 using platform::LayoutAttribute;

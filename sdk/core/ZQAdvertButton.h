@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/AttributedString.h"
-#include "platform/Button.h"
-#include "platform/Value.h"
-#include "platform/View.h"
+#include "platform/base/Value.h"
+#include "platform/ui/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
 
 class ZQAdvertButton : public platform::Button {
  public:

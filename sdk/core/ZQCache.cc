@@ -6,12 +6,13 @@
 #include <mutex>
 #include <string_view>
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Format.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/net/RequestData.h"
 
@@ -68,8 +69,8 @@ platform::Value mainBundleConfig() {
 
 platform::Value ZQCache::getConfigInfo() {
   static std::mutex mutex;
-  static auto* rememberedBundle = new std::string;
-  static auto* remembered = new platform::Value;
+  static platform::NoDestructor<std::string> rememberedBundle;
+  static platform::NoDestructor<platform::Value> remembered;
   const std::string bundle = platform::Bundle::main().path();
   std::lock_guard<std::mutex> lock(mutex);
   if (!remembered->isAbsent() && *rememberedBundle == bundle) return *remembered;
@@ -88,8 +89,8 @@ platform::Dictionary ZQCache::configWithoutSecrets(const platform::Value& config
 
 std::shared_ptr<platform::KeyValueStore> ZQCache::getYY() {
   static std::mutex mutex;
-  static auto* heldDevice = new std::string;
-  static auto* held = new std::shared_ptr<platform::KeyValueStore>;
+  static platform::NoDestructor<std::string> heldDevice;
+  static platform::NoDestructor<std::shared_ptr<platform::KeyValueStore>> held;
   const std::string device = platform::Device::current().folder();
   std::lock_guard<std::mutex> lock(mutex);
   if (!*held) {

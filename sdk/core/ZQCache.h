@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/KeyValueStore.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/storage/KeyValueStore.h"
 
 class ZQCache {
  public:

@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/Format.h"
-#include "platform/NavigationController.h"
-#include "platform/TabBarController.h"
-#include "platform/Window.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/task/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "sdk/core/ZQLogFiles.h"
 #include "sdk/core/ZQLogFunctionName.h"
 #include "sdk/core/ZQSDKInfoModel.h"
@@ -43,14 +44,14 @@ class LogTimeFormatter {
 };
 
 const LogTimeFormatter& logTimeFormatter() {
-  static const auto* formatter = new LogTimeFormatter;
+  static const platform::NoDestructor<LogTimeFormatter> formatter;
   return *formatter;
 }
 
 }  // namespace
 
 ZQHelper& ZQHelper::singleton() {
-  static auto* instance = new ZQHelper;
+  static platform::NoDestructor<ZQHelper> instance([] { return ZQHelper(); });
   return *instance;
 }
 

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <random>
 
-#include "platform/KeyedArchive.h"
-#include "platform/Keychain.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/KeyedArchive.h"
+#include "platform/storage/Keychain.h"
 
 namespace {
 

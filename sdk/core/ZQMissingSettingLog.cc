@@ -3,7 +3,7 @@
 #include <mutex>
 #include <set>
 
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The facade's class operations for device facts, permissions, the support screen, Adjust and
 // opening other apps.
 
-#include "platform/Application.h"
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
+#include "platform/ui/Application.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/channels/ZQAIHelpBiz.h"
 #include "sdk/channels/ZQSDK_Adjust_Processor.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kits/PushService.h"
-#include "platform/Format.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/channels/ZQSDK_JGPush_Processor.h"
 #include "sdk/channels/ZQSDK_Notification.h"
 #include "sdk/channels/ZQSDK_UMP_Processor.h"

@@ -1,6 +1,6 @@
 // The facade's delegate and the routing of messages that no game call asked for.
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/report/ZQAnalyticsBiz.h"

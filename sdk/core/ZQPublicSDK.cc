@@ -3,12 +3,13 @@
 
 #include "sdk/core/ZQPublicSDK.h"
 
-#include "platform/Authorization.h"
-#include "platform/DeviceTraits.h"
-#include "platform/Format.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Queues.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Authorization.h"
+#include "platform/device/DeviceTraits.h"
+#include "platform/task/Queues.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/account/ZQLoginBiz.h"
 #include "sdk/account/ZQLogoutBiz.h"
@@ -65,7 +66,7 @@ Dictionary successShape(const Dictionary& message) {
 }  // namespace
 
 ZQPublicSDK& ZQPublicSDK::singleton() {
-  static ZQPublicSDK* const instance = new ZQPublicSDK();
+  static platform::NoDestructor<ZQPublicSDK> instance([] { return ZQPublicSDK(); });
   return *instance;
 }
 

@@ -42,7 +42,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/channels/ZQSDK_AppLifeCycle_Listener.h"
 #include "sdk/core/ZQSDK_Const.h"

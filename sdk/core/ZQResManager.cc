@@ -1,6 +1,6 @@
 #include "sdk/core/ZQResManager.h"
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 
 std::optional<platform::Bundle> ZQResManager::getBundle(const std::string& name) {
   std::optional<std::string> path = platform::Bundle::main().pathForResource(name, "bundle");

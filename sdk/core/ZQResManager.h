@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Bundle.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/storage/Bundle.h"
 
 class ZQResManager {
  public:

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/MainLoop.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
@@ -17,7 +19,8 @@ constexpr char kInfoUserIDKey[] = "kInfoUserIDKey";
 
 ZQSDKInfoModel& ZQSDKInfoModel::singleton() {
   // Never destroyed: its timer and observer run for the process.
-  static auto* instance = new ZQSDKInfoModel([] { ZQDeviceBiz::getDeviceIP(true); });
+  static platform::NoDestructor<ZQSDKInfoModel> instance(
+      [] { return ZQSDKInfoModel([] { ZQDeviceBiz::getDeviceIP(true); }); });
   return *instance;
 }
 
@@ -50,94 +53,94 @@ std::string ZQSDKInfoModel::countryForLanguage(const std::string& language) {
 }
 
 std::string ZQSDKInfoModel::pay_receipt() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return payReceipt_;
 }
 
 void ZQSDKInfoModel::setPay_receipt(std::string receipt) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   payReceipt_ = std::move(receipt);
 }
 
 platform::Value ZQSDKInfoModel::paymentCode() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return paymentCode_;
 }
 
 void ZQSDKInfoModel::setPaymentCode(platform::Value code) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   paymentCode_ = std::move(code);
 }
 
 platform::Value ZQSDKInfoModel::paymentPrice() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return paymentPrice_;
 }
 
 void ZQSDKInfoModel::setPaymentPrice(platform::Value price) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   paymentPrice_ = std::move(price);
 }
 
 std::string ZQSDKInfoModel::info_orderID() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return infoOrderID_;
 }
 
 void ZQSDKInfoModel::setInfo_orderID(std::string orderID) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   infoOrderID_ = std::move(orderID);
 }
 
 std::string ZQSDKInfoModel::app_order_id() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return appOrderID_;
 }
 
 void ZQSDKInfoModel::setApp_order_id(std::string orderID) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   appOrderID_ = std::move(orderID);
 }
 
 std::string ZQSDKInfoModel::tranction_id() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return tranctionID_;
 }
 
 void ZQSDKInfoModel::setTranction_id(std::string transactionID) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   tranctionID_ = std::move(transactionID);
 }
 
 std::string ZQSDKInfoModel::productIdentifier() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return productIdentifier_;
 }
 
 void ZQSDKInfoModel::setProductIdentifier(std::string identifier) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   productIdentifier_ = std::move(identifier);
 }
 
 platform::Value ZQSDKInfoModel::lastOrder() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return lastOrder_;
 }
 
 void ZQSDKInfoModel::setLastOrder(platform::Value order) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   lastOrder_ = std::move(order);
 }
 
 std::string ZQSDKInfoModel::userID() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return userID_;
 }
 
 void ZQSDKInfoModel::setUserID(const std::string& userID) {
   std::vector<ZQInfoModelNotify*> listeners;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    platform::MutexLock lock(mutex_);
     userID_ = userID;
     listeners = listenerAry_userID_;
   }
@@ -146,42 +149,42 @@ void ZQSDKInfoModel::setUserID(const std::string& userID) {
 }
 
 platform::Value ZQSDKInfoModel::netType() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return netType_;
 }
 
 void ZQSDKInfoModel::setNetType(std::string type) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   netType_ = std::move(type);
 }
 
 std::string ZQSDKInfoModel::country() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return country_;
 }
 
 void ZQSDKInfoModel::setCountry(std::string country) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   country_ = std::move(country);
 }
 
 std::string ZQSDKInfoModel::localIP() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return localIP_;
 }
 
 void ZQSDKInfoModel::setLocalIP(std::string ip) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   localIP_ = std::move(ip);
 }
 
 void ZQSDKInfoModel::addListenerForUserID(ZQInfoModelNotify* listener) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   listenerAry_userID_.push_back(listener);
 }
 
 void ZQSDKInfoModel::removeLintener(ZQInfoModelNotify* listener) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::erase(listenerAry_userID_, listener);
 }
 

@@ -30,7 +30,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/Value.h"
 
 struct ZQInfoModelNotify {
   virtual ~ZQInfoModelNotify() = default;
@@ -111,8 +112,8 @@ class ZQSDKInfoModel {
   std::atomic<bool> hasPushAuthority_{false};
   std::atomic<int64_t> serverTime_{0};
 
-  mutable std::mutex mutex_;
-  std::string payReceipt_;         // guarded by mutex_, like all below
+  mutable platform::Mutex mutex_;
+  std::string payReceipt_ GUARDED_BY(mutex_);  // like all below
   platform::Value paymentCode_;
   platform::Value paymentPrice_;
   std::string infoOrderID_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 std::optional<std::string> ZQSDK_JsonText::singleLine(const platform::Dictionary& dictionary,
                                                       std::string* error) {

@@ -9,11 +9,12 @@
 #include <ctime>
 #include <filesystem>
 
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/Json.h"
-#include "platform/PropertyList.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Hex.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/storage/Bundle.h"
+#include "platform/task/Clock.h"
 #include "sdk/core/ZQSDK_JsonText.h"
 #include "sdk/core/ZQSDK_Tool_File.h"
 
@@ -143,7 +144,6 @@ void ZQSDK_Tool::collectZQlogToDocumentFolder() {
 
 std::string ZQSDK_Tool::urlEncodedString(std::string_view text) {
   static constexpr std::string_view kEncoded = "?!@#$^&%*+,:;='\"`<>()[]{}/\\| ";
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(text.size());
   for (char c : text) {
@@ -151,10 +151,7 @@ std::string ZQSDK_Tool::urlEncodedString(std::string_view text) {
       encoded += c;
       continue;
     }
-    const auto byte = static_cast<unsigned char>(c);
-    encoded += '%';
-    encoded += kHex[byte >> 4];
-    encoded += kHex[byte & 0x0F];
+    platform::appendPercentEscape(encoded, static_cast<unsigned char>(c));
   }
   return encoded;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Clock.h"
+#include "platform/task/Clock.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/Queues.h"
+#include "platform/task/Queues.h"
 
 void ZQSDK_Tool_GCD::addDelayTask(float seconds, Task task) {
   if (!task) return;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Tool_POI {
  public:

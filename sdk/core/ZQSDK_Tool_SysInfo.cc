@@ -11,10 +11,10 @@
 #include <optional>
 #include <sstream>
 
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Haptics.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Device.h"
+#include "platform/device/Haptics.h"
+#include "platform/storage/Bundle.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class ZQSDK_Tool_SysInfo {
  public:

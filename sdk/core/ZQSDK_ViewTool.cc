@@ -3,14 +3,14 @@
 #include <exception>
 #include <optional>
 
-#include "platform/Application.h"
-#include "platform/Base64.h"
-#include "platform/DeviceTraits.h"
-#include "platform/Format.h"
-#include "platform/MainLoop.h"
-#include "platform/Queues.h"
-#include "platform/SystemLog.h"
-#include "platform/UrlString.h"
+#include "platform/base/Base64.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/DeviceTraits.h"
+#include "platform/net/UrlString.h"
+#include "platform/task/MainLoop.h"
+#include "platform/task/Queues.h"
+#include "platform/ui/Application.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 using platform::Application;

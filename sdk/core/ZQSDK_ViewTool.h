@@ -22,11 +22,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/AlertController.h"
-#include "platform/Image.h"
-#include "platform/Value.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/base/Value.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 class ZQSDK_ViewTool {
  public:

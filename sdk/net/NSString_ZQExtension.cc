@@ -1,8 +1,8 @@
 #include "sdk/net/NSString_ZQExtension.h"
 
-#include "platform/Format.h"
-#include "platform/Json.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/net/ZQSDK_Tool_Encrypt.h"
 

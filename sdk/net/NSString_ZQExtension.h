@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace NSString_ZQExtension {
 

@@ -2,18 +2,20 @@
 
 #include <mutex>
 
-#include "platform/SystemLog.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/core/ZQCache.h"
 
 namespace {
 
 struct KeptApp {
-  std::mutex mutex;
-  RequestCredentials::Pair pair;  // guarded by mutex
+  platform::Mutex mutex;
+  RequestCredentials::Pair pair GUARDED_BY(mutex);
 };
 
 KeptApp& keptApp() {
-  static KeptApp* kept = new KeptApp;  // lives for the process
+  static platform::NoDestructor<KeptApp> kept;  // lives for the process
   return *kept;
 }
 
@@ -29,7 +31,7 @@ RequestCredentials::Pair readPair(const char* idKey, const char* secretKey) {
 
 RequestCredentials::Pair RequestCredentials::app() {
   KeptApp& kept = keptApp();
-  std::lock_guard lock(kept.mutex);
+  platform::MutexLock lock(kept.mutex);
   if (kept.pair.appId.isAbsent()) kept.pair = readPair("app_id", "app_secret");
   return kept.pair;
 }
@@ -47,6 +49,6 @@ std::string RequestCredentials::signPrefix() {
 
 void RequestCredentials::resetForTesting() {
   KeptApp& kept = keptApp();
-  std::lock_guard lock(kept.mutex);
+  platform::MutexLock lock(kept.mutex);
   kept.pair = {};
 }

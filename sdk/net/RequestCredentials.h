@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class RequestCredentials {
  public:

@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Format.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
-#include "platform/Utf8.h"
+#include "platform/base/Format.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/base/Utf8.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"

@@ -28,8 +28,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/HttpClient.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/net/HttpClient.h"
 
 class RequestData {
  public:

@@ -12,7 +12,7 @@
 
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class RequestLogMask {
  public:

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Device.h"
-#include "platform/Reachability.h"
-#include "platform/Telephony.h"
+#include "platform/device/Device.h"
+#include "platform/device/Reachability.h"
+#include "platform/device/Telephony.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDKInfoModel.h"

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Crypto.h"
-#include "platform/Json.h"
+#include "platform/base/Crypto.h"
+#include "platform/base/Hex.h"
+#include "platform/codec/Json.h"
 
 namespace {
 
@@ -97,12 +98,5 @@ std::string RequestSignature::md5Hex(std::string_view text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int digestLength = 0;
   EVP_Digest(bytes.data(), bytes.size(), digest, &digestLength, EVP_md5(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(digestLength * 2);
-  for (unsigned int k = 0; k < digestLength; ++k) {
-    hex += kHex[digest[k] >> 4];
-    hex += kHex[digest[k] & 0x0f];
-  }
-  return hex;
+  return platform::hexEncode(digest, digestLength);
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class RequestSignature {
  public:

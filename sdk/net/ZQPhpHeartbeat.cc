@@ -4,8 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Format.h"
-#include "platform/Queues.h"
+#include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/task/Queues.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_Tool.h"
@@ -42,15 +44,15 @@ struct ZQPhpHeartbeat::Run {
 
   const size_t setCount;
   platform::DispatchGroup group;
-  std::mutex mutex;
-  platform::Array winners;  // guarded by mutex, in order of arrival
-  std::shared_ptr<platform::Semaphore> semaphore =
-      std::make_shared<platform::Semaphore>(0);  // guarded by mutex; null once dropped
+  platform::Mutex mutex;
+  platform::Array winners GUARDED_BY(mutex);  // in order of arrival
+  std::shared_ptr<platform::Semaphore> semaphore GUARDED_BY(mutex) =
+      std::make_shared<platform::Semaphore>(0);  // null once dropped
 };
 
 ZQPhpHeartbeat& ZQPhpHeartbeat::shareInstance() {
   // Never destroyed: requests read its bases until the process ends.
-  static auto* instance = new std::shared_ptr<ZQPhpHeartbeat>(create());
+  static platform::NoDestructor<std::shared_ptr<ZQPhpHeartbeat>> instance(create());
   return **instance;
 }
 
@@ -72,7 +74,7 @@ void ZQPhpHeartbeat::initData() {
   if (isInit_.exchange(true)) return;
   platform::Value table = getHttpUrlDicFromSDKPlist();
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    platform::MutexLock lock(mutex_);
     httpUrlDic_ = std::move(table);
   }
   setDefaultSDKUrl();
@@ -159,7 +161,7 @@ void ZQPhpHeartbeat::sendHeartbeat(const std::shared_ptr<Run>& run, const platfo
       [self, run, set, address](int32_t, bool ok, const platform::Value&) {
         if (!ok) ZQ_LOG(platform::format("【ZQPhpHeartbeat - ZQError】HeartBeat -->%@", address));
         {
-          std::lock_guard<std::mutex> lock(run->mutex);
+          platform::MutexLock lock(run->mutex);
           if (ok) run->winners.push_back(set);
           if (run->semaphore) run->semaphore->signal();
         }
@@ -169,7 +171,7 @@ void ZQPhpHeartbeat::sendHeartbeat(const std::shared_ptr<Run>& run, const platfo
 
 void ZQPhpHeartbeat::endRunWindow(Run& run) {
   {
-    std::lock_guard<std::mutex> lock(run.mutex);
+    platform::MutexLock lock(run.mutex);
     if (run.semaphore && isHeartbeat_.load()) {
       for (size_t i = 0; i < run.setCount; ++i) run.semaphore->signal();
     }
@@ -180,14 +182,14 @@ void ZQPhpHeartbeat::endRunWindow(Run& run) {
 void ZQPhpHeartbeat::chooseWinner(Run& run) {
   std::shared_ptr<platform::Semaphore> semaphore;
   {
-    std::lock_guard<std::mutex> lock(run.mutex);
+    platform::MutexLock lock(run.mutex);
     semaphore = run.semaphore;
   }
   // No time limit of its own: the run's timer releases the wait at 15 s at the latest.
   for (size_t i = 0; i < run.setCount; ++i) semaphore->wait();
   platform::Array winners;
   {
-    std::lock_guard<std::mutex> lock(run.mutex);
+    platform::MutexLock lock(run.mutex);
     if (!run.winners.empty()) {
       run.semaphore.reset();
       winners = run.winners;
@@ -229,53 +231,53 @@ void ZQPhpHeartbeat::serviceResponseDataError(const platform::Notification& noti
 }
 
 platform::Value ZQPhpHeartbeat::o_httpUrlDic() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return httpUrlDic_;
 }
 
 std::string ZQPhpHeartbeat::o_loginUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return loginUrl_;
 }
 
 std::string ZQPhpHeartbeat::o_payUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return payUrl_;
 }
 
 std::string ZQPhpHeartbeat::o_toolUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return toolUrl_;
 }
 
 std::string ZQPhpHeartbeat::o_traceUrl() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return traceUrl_;
 }
 
 void ZQPhpHeartbeat::setO_loginUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   loginUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setO_payUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   payUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setO_toolUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   toolUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setO_traceUrl(std::string base) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   traceUrl_ = std::move(base);
 }
 
 void ZQPhpHeartbeat::setBases(std::string login, std::string pay, std::string tool,
                               std::string trace) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   loginUrl_ = std::move(login);
   payUrl_ = std::move(pay);
   toolUrl_ = std::move(tool);
@@ -283,14 +285,14 @@ void ZQPhpHeartbeat::setBases(std::string login, std::string pay, std::string to
 }
 
 void ZQPhpHeartbeat::setStepReporter(StepReporter reporter) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   stepReporter_ = std::move(reporter);
 }
 
 void ZQPhpHeartbeat::report(int64_t step, const std::string& extend) const {
   StepReporter reporter;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    platform::MutexLock lock(mutex_);
     reporter = stepReporter_;
   }
   if (reporter) reporter(step, extend);

@@ -31,8 +31,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/NotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 
 class ZQPhpHeartbeat : public std::enable_shared_from_this<ZQPhpHeartbeat> {
  public:
@@ -95,13 +96,13 @@ class ZQPhpHeartbeat : public std::enable_shared_from_this<ZQPhpHeartbeat> {
   void setBases(std::string login, std::string pay, std::string tool, std::string trace);
   void report(int64_t step, const std::string& extend) const;
 
-  mutable std::mutex mutex_;
-  platform::Value httpUrlDic_;  // guarded by mutex_
-  std::string loginUrl_;        // guarded by mutex_
-  std::string payUrl_;          // guarded by mutex_
-  std::string toolUrl_;         // guarded by mutex_
-  std::string traceUrl_;        // guarded by mutex_
-  StepReporter stepReporter_;   // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  platform::Value httpUrlDic_ GUARDED_BY(mutex_);
+  std::string loginUrl_ GUARDED_BY(mutex_);
+  std::string payUrl_ GUARDED_BY(mutex_);
+  std::string toolUrl_ GUARDED_BY(mutex_);
+  std::string traceUrl_ GUARDED_BY(mutex_);
+  StepReporter stepReporter_ GUARDED_BY(mutex_);
   std::atomic<bool> isInit_{false};
   std::atomic<bool> isHeartbeat_{false};
   std::atomic<uint64_t> observerToken_{0};

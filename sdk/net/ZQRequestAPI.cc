@@ -1,6 +1,9 @@
 #include "sdk/net/ZQRequestAPI.h"
 
+#include "platform/base/NoDestructor.h"
+
 const ZQRequestAPI& ZQRequestAPI::singleton() {
-  static const ZQRequestAPI* instance = new ZQRequestAPI;  // lives for the process
+  // Lives for the process.
+  static const platform::NoDestructor<ZQRequestAPI> instance([] { return ZQRequestAPI(); });
   return *instance;
 }

@@ -2,7 +2,7 @@
 
 #include "sdk/account/ZQAppleBiz.h"
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/core/ZQSDKInfoModel.h"

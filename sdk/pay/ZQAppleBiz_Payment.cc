@@ -8,9 +8,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "platform/AppStoreReceiptFile.h"
-#include "platform/Base64.h"
-#include "platform/Format.h"
+#include "platform/appstore/AppStoreReceiptFile.h"
+#include "platform/base/Base64.h"
+#include "platform/base/Format.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQPublicSDK.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQPublicSDK.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 

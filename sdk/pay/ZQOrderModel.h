@@ -31,8 +31,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/Decimal.h"
-#include "platform/Value.h"
+#include "platform/base/Decimal.h"
+#include "platform/base/Value.h"
 
 class ZQOrderModel {
  public:

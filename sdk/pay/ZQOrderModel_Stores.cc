@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"
@@ -51,7 +52,7 @@ std::optional<std::string> storeKey(const ZQOrderModel& order) {
 }
 
 UnverifiedOrders& unverifiedOrders() {
-  static UnverifiedOrders* const instance = new UnverifiedOrders;
+  static platform::NoDestructor<UnverifiedOrders> instance;
   return *instance;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/Format.h"
+#include "platform/base/Format.h"
+#include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "sdk/net/NSString_ZQExtension.h"
 #include "sdk/net/RequestData.h"
@@ -60,7 +61,8 @@ std::optional<std::string> priceText(const platform::AppStoreProduct& product) {
 }  // namespace
 
 ZQSDK_ApplePay_Product& ZQSDK_ApplePay_Product::ShareInstance() {
-  static ZQSDK_ApplePay_Product* const instance = new ZQSDK_ApplePay_Product;
+  static platform::NoDestructor<ZQSDK_ApplePay_Product> instance(
+      [] { return ZQSDK_ApplePay_Product(); });
   return *instance;
 }
 

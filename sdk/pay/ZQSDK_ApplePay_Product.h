@@ -19,8 +19,8 @@
 
 #include <mutex>
 
-#include "platform/AppStoreProductsRequest.h"
-#include "platform/Value.h"
+#include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 
 class ZQSDK_ApplePay_Product : public platform::AppStoreProductsRequestDelegate {

@@ -8,11 +8,13 @@
 #include "kits/AnalyticsTracker.h"
 #include "kits/AttributionTracker.h"
 #include "kits/FacebookAppEvents.h"
-#include "platform/Format.h"
-#include "platform/Geometry.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Screen.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Screen.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/channels/ZQSDK_Adjust_Processor.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
@@ -39,13 +41,13 @@ constexpr int64_t kStepEventHandedOut = 10401;
 
 // The process-wide caches of the reports, each built on first use.
 struct Caches {
-  std::mutex mutex;
-  std::optional<Dictionary> deviceRecord;  // guarded by mutex
-  std::optional<Dictionary> stepBase;      // guarded by mutex
+  platform::Mutex mutex;
+  std::optional<Dictionary> deviceRecord GUARDED_BY(mutex);
+  std::optional<Dictionary> stepBase GUARDED_BY(mutex);
 };
 
 Caches& caches() {
-  static Caches* const instance = new Caches();
+  static platform::NoDestructor<Caches> instance;
   return *instance;
 }
 
@@ -205,7 +207,7 @@ bool ZQAnalyticsBiz::gameAdCashReport(const Value& d) {
 
 Dictionary ZQAnalyticsBiz::getDeviceInfo() {
   Caches& c = caches();
-  std::lock_guard lock(c.mutex);
+  platform::MutexLock lock(c.mutex);
   if (!c.deviceRecord) c.deviceRecord = buildDeviceRecord();
   return *c.deviceRecord;
 }
@@ -214,7 +216,7 @@ void ZQAnalyticsBiz::SDKAnalyticsReport(int64_t step, const Value& extend) {
   Dictionary r;
   {
     Caches& c = caches();
-    std::lock_guard lock(c.mutex);
+    platform::MutexLock lock(c.mutex);
     if (!c.stepBase) c.stepBase = buildStepBase();
     r = *c.stepBase;
   }
@@ -231,7 +233,7 @@ void ZQAnalyticsBiz::SDKAnalyticsReport(int64_t step, const Value& extend) {
 
 void ZQAnalyticsBiz::resetForTesting() {
   Caches& c = caches();
-  std::lock_guard lock(c.mutex);
+  platform::MutexLock lock(c.mutex);
   c.deviceRecord.reset();
   c.stepBase.reset();
 }

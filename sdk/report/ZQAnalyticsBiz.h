@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 namespace platform {
 class Application;

@@ -4,11 +4,12 @@
 
 #include "kits/AnalyticsTracker.h"
 #include "kits/AttributionTracker.h"
-#include "platform/LocalPlayer.h"
-#include "platform/MainLoop.h"
+#include "platform/signin/LocalPlayer.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/account/ZQSDK_AppleLogin.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 #include "tests/support/SignInChannels.h"
 
@@ -23,24 +24,7 @@ platform::Dictionary baseConfiguration() {
                                          {"twitter_app_secret", "tw-consumer-secret"}});
 }
 
-void resetProcessState() {
-  resetSignInChannels();
-  ZQSDK_AppleLogin::resetForTesting();
-  kits::AnalyticsTracker::shared().resetForTesting();
-  kits::AttributionTracker::shared().resetForTesting();
-  platform::LocalPlayer::local().resetForTesting();
-  ZQAnalyticsBiz::resetForTesting();
-}
-
-ZQSDK_CompletionHandler HandlerCalls::handler() {
-  return [calls = calls_](bool success, const platform::Dictionary& result) {
-    calls->push_back({success, result});
-  };
-}
-
-bool HandlerCalls::waitFor(size_t n) const {
-  return pumpUntil([&] { return calls_->size() >= n; });
-}
+void resetProcessState() { resetProcessSingletons(); }
 
 AccountTest::AccountTest(const platform::Dictionary& configuration)
     : PublisherSimTest(configuration) {

@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
+#include "tests/support/HandlerCalls.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PublisherSimTest.h"
 #include "tests/support/TestDevice.h"
@@ -25,25 +26,6 @@ platform::Dictionary baseConfiguration();
 
 // Resets the channels, kits, report caches and Game Center player, as in a fresh process.
 void resetProcessState();
-
-// Collects the calls of a completion handler, which stays valid however long it is kept.
-class HandlerCalls {
- public:
-  struct Call {
-    bool success = false;
-    platform::Dictionary result;
-  };
-
-  ZQSDK_CompletionHandler handler();
-  const std::vector<Call>& calls() const { return *calls_; }
-  size_t count() const { return calls_->size(); }
-  // Pumps the main loop until `n` calls have arrived (5 s real-time bound); true when they have.
-  bool waitFor(size_t n = 1) const;
-  const Call& last() const { return calls_->back(); }
-
- private:
-  std::shared_ptr<std::vector<Call>> calls_ = std::make_shared<std::vector<Call>>();
-};
 
 class AccountTest : public PublisherSimTest {
  protected:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalPlayer.h"
+#include "platform/signin/LocalPlayer.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "tests/account/AccountTestSupport.h"

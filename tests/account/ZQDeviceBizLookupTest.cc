@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MainLoop.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/RequestData.h"

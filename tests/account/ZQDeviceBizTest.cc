@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Authorization.h"
-#include "platform/MainLoop.h"
-#include "platform/UserNotificationCenter.h"
+#include "platform/device/Authorization.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
 #include "sdk/core/ZQKeychain.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/RequestData.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
+#include "platform/ui/Application.h"
 #include "sdk/account/ZQLoginBiz.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
+#include "platform/ui/Application.h"
 #include "sdk/account/ZQLoginBiz.h"
 #include "sdk/channels/ZQSDK_Facebook_Processor.h"
 #include "sdk/channels/ZQSDK_Twitter_Processor.h"
@@ -58,7 +58,7 @@ TEST_F(LoginTest, GuestSignsInInTwoStepsAndOnlyTheSecondStores) {
   });
   ASSERT_TRUE(account.waitFor());
   ASSERT_TRUE(account.last().success);
-  const Value& answer = account.last().result["result"];
+  const Value answer = account.last().result["result"];
   EXPECT_EQ(userAtHandler, "previous-user");
   EXPECT_EQ(tokenAtHandler, Value("previous-token"));
   EXPECT_EQ(ZQSDKInfoModel::singleton().userID(), answer["user_id"].textOr());

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/AuthorizationController.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/AuthorizationController.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "sdk/account/ZQSDK_AppleLogin.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"

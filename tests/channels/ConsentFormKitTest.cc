@@ -11,10 +11,10 @@
 
 #include "kits/ConsentInformation.h"
 #include "kits/KitRecorder.h"
-#include "platform/Application.h"
-#include "platform/Device.h"
-#include "platform/Queues.h"
-#include "platform/ViewController.h"
+#include "platform/device/Device.h"
+#include "platform/task/Queues.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestDevice.h"
 

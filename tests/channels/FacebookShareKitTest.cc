@@ -12,7 +12,7 @@
 #include "kits/FacebookShareDialog.h"
 #include "kits/FacebookShareMessageDialog.h"
 #include "kits/KitRecorder.h"
-#include "platform/Image.h"
+#include "platform/ui/Image.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"
 

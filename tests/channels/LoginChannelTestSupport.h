@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MainLoop.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQSDKInfoModel.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
-#include "tests/support/SignInChannels.h"
 #include "tests/support/TestDevice.h"
 
 namespace channeltest {
@@ -48,11 +48,11 @@ class LoginChannelTest : public ::testing::Test {
                                 {"twitter_app_secret", "tw-consumer-secret"}}) {
     testDevice.writeSdkConfiguration(configuration);
     platform::MainLoop::main().bindToCurrentThread();
-    resetSignInChannels();
+    resetProcessSingletons();
   }
   ~LoginChannelTest() override {
     ZQSDKInfoModel::singleton().setCanlog(false);
-    resetSignInChannels();
+    resetProcessSingletons();
     platform::MainLoop::main().discardPendingForTesting();
   }
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "kits/KitRecorder.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Queues.h"
-#include "platform/UserNotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/task/Queues.h"
 #include "tests/support/TestDevice.h"
 
 namespace kits {

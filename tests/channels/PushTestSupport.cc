@@ -7,13 +7,14 @@
 #include "kits/ConsentInformation.h"
 #include "kits/FirebaseApp.h"
 #include "kits/PushService.h"
-#include "platform/Queues.h"
+#include "platform/task/Queues.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/channels/ZQSDK_JGPush_Processor.h"
 #include "sdk/channels/ZQSDK_Notification.h"
 #include "sdk/channels/ZQSDK_UMP_Processor.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 
 namespace pushtest {
@@ -72,16 +73,6 @@ PushTest::PushTest(const platform::Dictionary& configuration) {
 
 PushTest::~PushTest() { resetProcessState(); }
 
-void PushTest::resetProcessState() {
-  ZQSDK_Notification::resetForTesting();
-  ZQSDK_JGPush_Processor::resetForTesting();
-  ZQSDK_UMP_Processor::resetForTesting();
-  ZQSDK_Firebase_Processor::resetForTesting();
-  ZQAnalyticsBiz::resetForTesting();
-  kits::PushService::shared().resetForTesting();
-  kits::ConsentInformation::shared().resetForTesting();
-  kits::AttributionTracker::shared().resetForTesting();
-  kits::FirebaseApp::shared().resetForTesting();
-}
+void PushTest::resetProcessState() { resetProcessSingletons(); }
 
 }  // namespace pushtest

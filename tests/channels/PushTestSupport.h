@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/UserNotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestApplication.h"

@@ -11,9 +11,9 @@
 
 #include "kits/KitRecorder.h"
 #include "kits/SupportKit.h"
-#include "platform/Application.h"
-#include "platform/MainLoop.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
 #include "tests/channels/ChannelsTestSupport.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestApplication.h"

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/MainLoop.h"
-#include "platform/NavigationController.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/NavigationController.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "tests/support/Pump.h"
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Value.h"
-#include "platform/ViewController.h"
+#include "platform/base/Value.h"
+#include "platform/ui/ViewController.h"
 #include "sdk/channels/ZQSDK_Tavrin_Processor.h"
 #include "sdk/channels/ZQSDK_Tavrin_WebViewController.h"
 #include "tests/channels/ChannelsTestSupport.h"

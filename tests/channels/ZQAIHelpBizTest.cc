@@ -11,7 +11,7 @@
 
 #include "kits/KitRecorder.h"
 #include "kits/SupportKit.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/channels/ZQAIHelpBiz.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/core/ZQSDKInfoModel.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "tests/support/TestApplication.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "kits/FacebookKit.h"
 #include "kits/FacebookLogin.h"
 #include "kits/KitRecorder.h"
-#include "platform/Application.h"
+#include "platform/ui/Application.h"
 #include "sdk/channels/ZQSDK_Facebook_Processor.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"

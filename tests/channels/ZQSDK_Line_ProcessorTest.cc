@@ -7,7 +7,7 @@
 
 #include "kits/KitRecorder.h"
 #include "kits/LineLogin.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/channels/ZQSDK_Line_Processor.h"
 #include "tests/channels/LoginChannelTestSupport.h"
 

@@ -12,13 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
-#include "platform/Queues.h"
-#include "platform/RemoteNotificationLaunch.h"
-#include "platform/SystemLog.h"
-#include "platform/UserNotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Device.h"
+#include "platform/notifications/RemoteNotificationLaunch.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/task/MainLoop.h"
+#include "platform/task/Queues.h"
+#include "platform/ui/Application.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/channels/PushTestSupport.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "sdk/channels/ZQSDK_Tavrin_Processor.h"
 #include "tests/channels/TavrinTestSupport.h"
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/NavigationController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "sdk/channels/ZQSDK_Tavrin_Processor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"

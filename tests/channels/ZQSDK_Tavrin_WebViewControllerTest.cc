@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/MainLoop.h"
-#include "platform/UrlOrigin.h"
+#include "platform/net/UrlOrigin.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/channels/ZQSDK_Tavrin_WebViewController.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 

@@ -7,7 +7,7 @@
 
 #include "kits/KitRecorder.h"
 #include "kits/TwitterKit.h"
-#include "platform/Bundle.h"
+#include "platform/storage/Bundle.h"
 #include "sdk/channels/ZQSDK_Twitter_Processor.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "tests/channels/LoginChannelTestSupport.h"

@@ -21,6 +21,8 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/Files.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 
 namespace facadetest {
@@ -109,32 +111,7 @@ MergedOutput::~MergedOutput() {
 
 std::string MergedOutput::text() const {
   std::fflush(nullptr);
-  std::ifstream file(folder_ + "/output.txt", std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
-ZQSDK_CompletionHandler HandlerCalls::handler() const {
-  return [shared = shared_](bool success, const Dictionary& result) {
-    std::lock_guard lock(shared->mutex);
-    shared->calls.push_back({success, result, std::this_thread::get_id()});
-  };
-}
-
-std::vector<HandlerCalls::Call> HandlerCalls::calls() const {
-  std::lock_guard lock(shared_->mutex);
-  return shared_->calls;
-}
-
-bool HandlerCalls::waitFor(size_t count) const {
-  return pumpUntil([&] { return calls().size() >= count; });
-}
-
-HandlerCalls::Call HandlerCalls::only() const {
-  const std::vector<Call> all = calls();
-  EXPECT_EQ(all.size(), 1u);
-  return all.empty() ? Call{} : all.front();
+  return fileContents(folder_ + "/output.txt");
 }
 
 ZQSDK_ResultHandler ResultMessages::handler() const {
@@ -163,18 +140,7 @@ std::optional<ResultMessages::Message> ResultMessages::waitFor(int64_t type) con
   return found;
 }
 
-void resetChannelState() {
-  ZQSDK_Notification::resetForTesting();
-  ZQSDK_JGPush_Processor::resetForTesting();
-  ZQSDK_UMP_Processor::resetForTesting();
-  ZQSDK_Firebase_Processor::resetForTesting();
-  ZQAnalyticsBiz::resetForTesting();
-  kits::PushService::shared().resetForTesting();
-  kits::ConsentInformation::shared().resetForTesting();
-  kits::SupportKit::shared().resetForTesting();
-  kits::AttributionTracker::shared().resetForTesting();
-  kits::FirebaseApp::shared().resetForTesting();
-}
+void resetChannelState() { resetProcessSingletons(); }
 
 FacadeTest::FacadeTest(const Dictionary& extraConfiguration) {
   Dictionary configuration = facadeConfiguration();

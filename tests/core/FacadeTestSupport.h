@@ -17,8 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/core/ZQPublicSDK.h"
+#include "tests/support/HandlerCalls.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/PublisherSim.h"
 #include "tests/support/TestApplication.h"
@@ -55,31 +56,6 @@ class MergedOutput {
   std::string folder_;
   int savedStdout_ = -1;
   int savedStderr_ = -1;
-};
-
-// The calls of a completion handler, which may come on any thread and be kept for as long as
-// the caller likes.
-class HandlerCalls {
- public:
-  struct Call {
-    bool success = false;
-    platform::Dictionary result;
-    std::thread::id thread;
-  };
-
-  ZQSDK_CompletionHandler handler() const;
-  std::vector<Call> calls() const;
-  // Pumps the main loop until `count` calls have come (5 s real-time bound).
-  bool waitFor(size_t count = 1) const;
-  // The only call; a test failure unless exactly one came.
-  Call only() const;
-
- private:
-  struct Shared {
-    std::mutex mutex;
-    std::vector<Call> calls;  // guarded by mutex
-  };
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 // The calls of a result handler, from whichever thread they come.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ImageView.h"
-#include "platform/Label.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "tests/support/TestDevice.h"
 
 namespace {

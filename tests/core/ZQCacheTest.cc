@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Bundle.h"
-#include "platform/KeyValueStore.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/storage/Bundle.h"
+#include "platform/storage/KeyValueStore.h"
 #include "sdk/core/ZQKeychain.h"
 #include "tests/support/TestDevice.h"
 #include "tests/support/ValuePrinter.h"

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Clock.h"
-#include "platform/NavigationController.h"
-#include "platform/TabBarController.h"
-#include "platform/Window.h"
+#include "platform/task/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "sdk/core/ZQLogFiles.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/support/Files.h"

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Bundle.h"
-#include "platform/KeyedArchive.h"
-#include "platform/Keychain.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/KeyedArchive.h"
+#include "platform/storage/Bundle.h"
+#include "platform/storage/Keychain.h"
 #include "sdk/core/ZQCache.h"
 #include "tests/support/TestDevice.h"
 #include "tests/support/ValuePrinter.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "kits/KitRecorder.h"
-#include "platform/Application.h"
-#include "platform/Authorization.h"
-#include "platform/Clock.h"
-#include "platform/Json.h"
-#include "platform/MainLoop.h"
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/codec/Json.h"
+#include "platform/device/Authorization.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
+#include "platform/ui/Application.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/net/ZQPhpHeartbeat.h"

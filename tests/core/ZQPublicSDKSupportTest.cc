@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kits/KitRecorder.h"
-#include "platform/Clock.h"
-#include "platform/MainLoop.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/channels/ZQSDK_Tavrin_Processor.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "tests/core/FacadeTestSupport.h"

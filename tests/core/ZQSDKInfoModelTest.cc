@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/NotificationCenter.h"
+#include "platform/base/NotificationCenter.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQCache.h"
 #include "tests/support/ManualClockTest.h"

@@ -12,14 +12,14 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
-#include "platform/SystemLog.h"
+#include "platform/base/Runtime.h"
+#include "platform/base/SystemLog.h"
+#include "platform/task/Clock.h"
 #include "sdk/core/ZQSDK_Tool_Date.h"
 #include "sdk/core/ZQSDK_Tool_File.h"
 #include "sdk/core/ZQSDK_Tool_RunTime.h"
-#include "platform/Runtime.h"
-#include "tests/support/TestDevice.h"
 #include "tests/support/Files.h"
+#include "tests/support/TestDevice.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/MainLoop.h"
+#include "platform/task/MainLoop.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/Pump.h"
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Haptics.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Haptics.h"
 #include "tests/support/TestDevice.h"
 
 namespace {

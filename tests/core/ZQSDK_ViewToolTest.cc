@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AlertController.h"
-#include "platform/Application.h"
-#include "platform/SystemLog.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/base/SystemLog.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"

@@ -1,6 +1,6 @@
 #include "tests/fuzz/FuzzDevice.h"
 
-#include "platform/MainLoop.h"
+#include "platform/task/MainLoop.h"
 #include "tests/support/TestDevice.h"
 
 namespace fuzz {

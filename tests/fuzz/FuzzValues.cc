@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace fuzz {
 

@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Json.h"
-#include "platform/Utf8.h"
+#include "platform/base/Utf8.h"
+#include "platform/codec/Json.h"
 #include "runtime/GameInbox.h"
 #include "runtime/GameScript.h"
 #include "runtime/JsonValue.h"

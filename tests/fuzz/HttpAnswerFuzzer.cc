@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/Json.h"
-#include "platform/MainLoop.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/net/RequestData.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzDevice.h"
@@ -188,7 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             mime == "application/x-javascript";
   const bool statusOk = answer.status >= 200 && answer.status <= 299;
   const bool blank = answer.body.empty() || answer.body == " ";
-  const Value parsed = blank ? Value() : platform::json::parse(answer.body);
+  // The client takes only an object or an array at the top level as an answer.
+  const Value json = blank ? Value() : platform::json::parse(answer.body);
+  const Value parsed = json.dictionary() != nullptr || json.array() != nullptr ? json : Value();
 
   // The signed POST.
   if (typeAccepted && statusOk && !blank && !parsed.isAbsent()) {

@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/KeyedArchive.h"
+#include "platform/codec/KeyedArchive.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/FuzzValues.h"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/PropertyList.h"
-#include "platform/Utf8.h"
+#include "platform/base/Utf8.h"
+#include "platform/codec/PropertyList.h"
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/fuzz/FuzzValues.h"

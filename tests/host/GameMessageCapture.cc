@@ -4,13 +4,14 @@
 
 #include "host/UnityRuntimeFramework.h"
 #include "host/ZQSDK_UnityFramework.h"
-#include "platform/Json.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/codec/Json.h"
 
 namespace {
 
 std::mutex capturedMutex;
 std::vector<GameMessage>& captured() {  // guarded by capturedMutex
-  static std::vector<GameMessage>* const messages = new std::vector<GameMessage>();
+  static platform::NoDestructor<std::vector<GameMessage>> messages;
   return *messages;
 }
 

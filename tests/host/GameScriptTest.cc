@@ -133,6 +133,30 @@ TEST(JsonValueTest, RoundTripsWhatTheGamePasses) {
   EXPECT_EQ(runtime::quoteJson("a\"b\\c\nd\x01"), R"("a\"b\\c\nd\u0001")");
 }
 
+TEST(JsonValueTest, BytesThatAreNoUtf8AreKeptAsTheyAre) {
+  const struct {
+    const char* text;
+    const char* key;    // the one member's name
+    const char* value;  // and its text
+  } cases[] = {
+      {"{\"f_\xff\x62\": \"\xfe\"}", "f_\xff\x62", "\xfe"},
+      {"{\"k\": \"\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80\"}", "k",
+       "\xc0\xaf \xed\xa0\x80 \xf4\x90\x80\x80"},  // overlong, surrogate, past U+10FFFF
+      {"{\"k\": \"\xc3\"}", "k", "\xc3"},              // a sequence cut short
+      {"{\"k\": \"\xf4\x8f\xbf\xbf\x80\"}", "k", "\xf4\x8f\xbf\xbf\x80"},
+      {"{\"k\": \"\\udbff\\udfff\\u00e9\"}", "k", "\xf4\x8f\xbf\xbf\xc3\xa9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto value = runtime::parseJson(c.text);
+    ASSERT_TRUE(value.has_value());
+    ASSERT_EQ(value->members().size(), 1u);
+    EXPECT_EQ(value->members()[0].first, c.key);
+    EXPECT_EQ(value->members()[0].second.text(), c.value);
+  }
+  EXPECT_FALSE(runtime::parseJson("[1, \xff]").has_value());  // outside a string still no JSON
+}
+
 TEST(JsonValueTest, RefusesWhatIsNotJson) {
   const char* texts[] = {"", "{", "{\"a\" 1}", "[1,]", "01", "1.", "-", "\"\\x\"", "\"\\ud800\"",
                          "tru", "{} {}", "\"a\nb\""};
@@ -143,6 +167,23 @@ TEST(JsonValueTest, RefusesWhatIsNotJson) {
   }
   std::string deep(1000, '[');
   EXPECT_FALSE(runtime::parseJson(deep + std::string(1000, ']')).has_value());
+}
+
+TEST(JsonValueTest, KeepsNumberTextsAndEveryMemberButRefusesANumberBeyondADouble) {
+  const char* text = R"({"a":1.50,"b":1E2,"a":-7,"big":123456789012345678901234567890,"u":18446744073709551615})";
+  const auto value = runtime::parseJson(text);
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(runtime::writeJson(*value), text);
+  EXPECT_EQ(value->find("a")->text(), "-7");
+
+  std::string error;
+  EXPECT_FALSE(runtime::parseJson("[1, -1e400]", &error).has_value());
+  EXPECT_NE(error.find("number beyond the range of a double"), std::string::npos) << error;
+  auto script = runtime::parseGameScript("{\"wait\": 1e400}\n");
+  ASSERT_TRUE(std::holds_alternative<GameScriptError>(script));
+  EXPECT_NE(std::get<GameScriptError>(script).message().find("not JSON (number beyond the range of a double"),
+            std::string::npos)
+      << std::get<GameScriptError>(script).message();
 }
 
 TEST(GameInboxTest, WaitForSeesMessagesSinceTheLastWaitOfThatType) {

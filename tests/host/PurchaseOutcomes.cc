@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 using platform::Value;
 

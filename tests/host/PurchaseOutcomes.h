@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 #include "tests/host/SarvendelAppRun.h"
 #include "tests/support/PublisherSim.h"

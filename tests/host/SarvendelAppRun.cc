@@ -14,8 +14,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/Json.h"
-#include "platform/PropertyList.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/PropertyList.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 extern char** environ;
@@ -25,13 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMessagePrefix[] = "CorvathSDK UnityLogMethod ";
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 void writeFile(const std::string& path, const std::string& contents) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -168,8 +162,8 @@ AppRunResult SarvendelAppRun::run(const std::vector<std::string>& arguments, dou
   const pid_t child = spawn(arguments, input, outPath, errPath);
   AppRunResult result = wait(child, boundSeconds);
   std::erase(children_, child);
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
+  result.out = fileContents(outPath);
+  result.err = fileContents(errPath);
   return result;
 }
 
@@ -184,7 +178,7 @@ pid_t SarvendelAppRun::start(const std::string& script) const {
 
 std::vector<std::string> SarvendelAppRun::transcript() const {
   std::vector<std::string> lines;
-  std::istringstream text(readFile(transcriptPath_));
+  std::istringstream text(fileContents(transcriptPath_));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
 }
@@ -220,6 +214,6 @@ std::string SarvendelAppRun::sdkLog() const {
   }
   std::sort(files.begin(), files.end());
   std::string log;
-  for (const std::string& file : files) log += readFile(file);
+  for (const std::string& file : files) log += fileContents(file);
   return log;
 }

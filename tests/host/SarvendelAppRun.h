@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "tests/support/PublisherSim.h"
 
 struct AppRunResult {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/PropertyList.h"
+#include "platform/codec/PropertyList.h"
 #include "tests/host/SarvendelAppRun.h"
 
 namespace {

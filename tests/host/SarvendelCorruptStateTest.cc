@@ -16,10 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Json.h"
-#include "platform/KeyedArchive.h"
-#include "platform/PropertyList.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/KeyedArchive.h"
+#include "platform/codec/PropertyList.h"
 #include "tests/host/SarvendelAppRun.h"
+#include "tests/support/Files.h"
 #include "tests/support/PublisherSim.h"
 
 namespace {
@@ -38,13 +39,6 @@ constexpr char kSecondLaunch[] =
     "{\"call\": \"f_autoLogin\"}\n"
     "{\"waitFor\": 1005, \"timeout\": 15}\n"
     "{\"callAtOnce\": \"f_getCurrentLanguage\"}\n";
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -94,7 +88,7 @@ struct StoredState {
     return {cache.get("ZQCache_tokenKey"), cache.get("kInfoUserIDKey"),
             platform::plist::readFile(device + "/" + kKeychain),
             platform::plist::readFile(device + "/" + kUserDefaults)["f_getCountry"],
-            readFile(device + "/" + kDeviceSettings)};
+            fileContents(device + "/" + kDeviceSettings)};
   }
 };
 
@@ -105,7 +99,7 @@ void damage(const std::string& path, Damage how) {
     ASSERT_TRUE(fs::remove(path)) << path;
     return;
   }
-  const std::string bytes = readFile(path);
+  const std::string bytes = fileContents(path);
   ASSERT_FALSE(bytes.empty()) << path;
   if (how == Damage::kTruncated) {
     fs::resize_file(path, bytes.size() / 2);

@@ -14,6 +14,7 @@
 
 #include "tests/host/PurchaseOutcomes.h"
 #include "tests/host/SarvendelAppRun.h"
+#include "tests/support/Files.h"
 #include "tests/support/PublisherSim.h"
 
 namespace {

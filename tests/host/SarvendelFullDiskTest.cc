@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/AppStoreTransactionStore.h"
+#include "platform/appstore/AppStoreTransactionStore.h"
 #include "tests/host/PurchaseOutcomes.h"
 #include "tests/host/SarvendelAppRun.h"
 #include "tests/support/PublisherSim.h"

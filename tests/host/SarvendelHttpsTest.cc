@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "tests/host/SarvendelAppRun.h"
 #include "tests/support/Files.h"
 #include "tests/support/PublisherSim.h"

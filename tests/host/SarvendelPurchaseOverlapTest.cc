@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/KeyValueStore.h"
+#include "platform/storage/KeyValueStore.h"
 #include "tests/host/PurchaseOutcomes.h"
 #include "tests/host/SarvendelAppRun.h"
 #include "tests/support/PublisherSim.h"

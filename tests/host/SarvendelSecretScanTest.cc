@@ -24,13 +24,15 @@
 
 #include "host/SarvendelConsole.h"
 #include "host/ZQSDK_Entry.h"
-#include "platform/Base64.h"
-#include "platform/Bundle.h"
-#include "platform/Device.h"
-#include "platform/Json.h"
-#include "platform/PropertyList.h"
+#include "platform/base/Base64.h"
+#include "platform/base/NoDestructor.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "tests/host/SarvendelAppRun.h"
+#include "tests/support/Files.h"
 #include "tests/support/PublisherSim.h"
 
 namespace {
@@ -48,7 +50,7 @@ constexpr char kSignPrefix[] = "ScanSignPrefix2c7b9e4a";
 // The configuration entries set over the app's: the secret-bearing ones (kSecretConfigKeys) and
 // what their services need besides to start.
 const Dictionary& secretConfiguration() {
-  static const auto* entries = new Dictionary{
+  static const platform::NoDestructor<Dictionary> entries(Dictionary{
       {"app_secret", kAppSecret},
       {"ip_secret", kIpSecret},
       {"sign_prefix", kSignPrefix},
@@ -62,7 +64,7 @@ const Dictionary& secretConfiguration() {
       {"AppsFlyerAppID", "id0000000001"},
       {"jgpush_app_token", "ScanJgpushAppToken6f1e3c9a"},
       {"tavrin_access_token", "ScanTavrinAccessToken2d9a7b"},
-  };
+  });
   return *entries;
 }
 
@@ -134,13 +136,6 @@ constexpr char kOutsideSignIns[] = R"(
 )";
 constexpr int kOutsideSignInCount = 7;
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
 // Runs the app as its program entry does, in a child of this test process, with the facade's
 // two log switches on from the start: the host has no way to switch them on (nothing in the
 // system calls them), so the test turns them on where a game integration would.
@@ -174,8 +169,8 @@ AppRunResult playWithLogsOn(const SarvendelAppRun& app, const std::string& scrip
   }
   if (child < 0) return {};
   AppRunResult result = SarvendelAppRun::wait(child, 120);
-  result.out = readFile(outPath);
-  result.err = readFile(errPath);
+  result.out = fileContents(outPath);
+  result.err = fileContents(errPath);
   return result;
 }
 
@@ -279,7 +274,7 @@ TEST(SarvendelSecretScanTest, NoSecretIsStoredOrLoggedInTheDemoLaunches) {
       {"path", "/api/recharge/notify/apple"}, {"mode", "code"}, {"code", 500}, {"count", 1}, {"handled", true}});
 
   const std::string firstScript = app.writeScript(
-      "first.jsonl", readFile(SARVENDEL_SOURCE_DIR "/resources/demo/first-launch.jsonl") + kOutsideSignIns);
+      "first.jsonl", fileContents(SARVENDEL_SOURCE_DIR "/resources/demo/first-launch.jsonl") + kOutsideSignIns);
   const AppRunResult first = playWithLogsOn(app, firstScript, "first");
   ASSERT_EQ(first.status, 0) << first.err << app.sdkLog();
   const std::vector<Value> firstMessages = app.messages();
@@ -318,7 +313,7 @@ TEST(SarvendelSecretScanTest, NoSecretIsStoredOrLoggedInTheDemoLaunches) {
   for (const auto& entry : fs::recursive_directory_iterator(app.deviceFolder())) {
     if (!entry.is_regular_file()) continue;
     const std::string path = entry.path().string();
-    const Haystack file{path.substr(app.deviceFolder().size() + 1), readFile(path)};
+    const Haystack file{path.substr(app.deviceFolder().size() + 1), fileContents(path)};
     everywhere.push_back(file);
     if (file.name != "device.plist") notSettings.push_back(file);
     // The SDK's persisted state legitimately holds the login token, in the cache entry
@@ -360,7 +355,7 @@ TEST(SarvendelSecretScanTest, NoSecretIsStoredOrLoggedInTheDemoLaunches) {
   // stand-ins' settings.
   ASSERT_TRUE(tokenEntry.has_value()) << "the cache holds no login token";
   EXPECT_FALSE(foundSpelling(*tokenEntry, {"login token", loginTokens.back()}).empty());
-  const Haystack settings{"device.plist", readFile(app.deviceFolder() + "/device.plist")};
+  const Haystack settings{"device.plist", fileContents(app.deviceFolder() + "/device.plist")};
   for (const Secret& credential : credentials)
     EXPECT_FALSE(foundSpelling(settings, credential).empty()) << credential.what;
 }

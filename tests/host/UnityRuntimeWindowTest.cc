@@ -12,8 +12,8 @@
 
 #include "kits/FacebookKit.h"
 #include "kits/KitRecorder.h"
-#include "platform/AlertController.h"
-#include "platform/Application.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
 #include "sdk/channels/ZQShareBiz.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_ViewTool.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "host/ZQSDK_Unity_IOSPlugin.h"
-#include "platform/UserDefaults.h"
+#include "platform/storage/UserDefaults.h"
 #include "tests/host/AdapterTestFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "host/ZQSDKAdapter.h"
 #include "host/ZQSDK_UnityFramework.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "tests/host/AdapterTestFixture.h"
 
 namespace {

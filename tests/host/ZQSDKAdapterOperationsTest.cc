@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "host/ZQSDK_Unity_IOSPlugin.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "tests/host/AdapterTestFixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Haptics.h"
-#include "platform/MainLoop.h"
-#include "platform/SystemLog.h"
-#include "platform/UserDefaults.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Haptics.h"
+#include "platform/storage/UserDefaults.h"
+#include "platform/task/MainLoop.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"
 

@@ -13,25 +13,19 @@
 #include "host/ZQSDK_Entry.h"
 #include "host/ZQSDK_ProcessArguments.h"
 #include "host/ZQSDK_Unity_AppController.h"
-#include "platform/Application.h"
-#include "platform/NotificationCenter.h"
-#include "platform/SystemLog.h"
-#include "platform/UserDefaults.h"
-#include "platform/Window.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/storage/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "sdk/channels/ZQSDK_AppLifeCycle_Listener.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 bool logged(const platform::ScopedSystemLogCapture& log, const std::string& line) {
   for (const std::string& entry : log.lines()) {
@@ -121,7 +115,7 @@ TEST(ZQSDK_UnityFrameworkTest, StartsTheBundledRuntimeOnceAndDeliversToIt) {
   const std::string message = "{  \"type\" : 1000,  \"service_msg\" : \"登录成功\"}";
   ZQSDK_UnityFramework::sendMesToUnityWithUnObj("CorvathSDK", "UnityLogMethod", message);
   ZQSDK_UnityFramework::sendMesToUnityWithUnObj("Elsewhere", "UnityLogMethod", "{}");
-  EXPECT_EQ(readFile(transcript), "CorvathSDK UnityLogMethod " + message + "\n");
+  EXPECT_EQ(fileContents(transcript), "CorvathSDK UnityLogMethod " + message + "\n");
   EXPECT_TRUE(logged(log, "SendMessage: object Elsewhere with method UnityLogMethod not found!"));
 
   // The delegate forwards the lifecycle to the runtime's controller, in order; the device
@@ -159,7 +153,7 @@ TEST(ZQSDK_UnityFrameworkTest, StartsTheBundledRuntimeOnceAndDeliversToIt) {
   EXPECT_EQ(platform::Application::shared().keyWindow(), hostWindow);
   EXPECT_EQ(unity.ufw(), nullptr);
   ZQSDK_UnityFramework::sendMesToUnityWithUnObj("CorvathSDK", "UnityLogMethod", "{\"type\":2}");
-  EXPECT_EQ(readFile(transcript), "CorvathSDK UnityLogMethod " + message + "\n");
+  EXPECT_EQ(fileContents(transcript), "CorvathSDK UnityLogMethod " + message + "\n");
   unity.initUnity();
   EXPECT_TRUE(unity.unityIsInitialized());
 }

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Runtime.h"
-#include "platform/SystemLog.h"
-#include "platform/UserDefaults.h"
+#include "platform/base/Runtime.h"
+#include "platform/base/SystemLog.h"
+#include "platform/storage/UserDefaults.h"
 #include "tests/support/TestDevice.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/net/NSString_ZQExtension.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/net/ZQRequestAPI.h"

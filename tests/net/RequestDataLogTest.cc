@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/net/RequestData.h"
 #include "sdk/net/RequestLogMask.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
-#include "platform/MainLoop.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Queues.h"
-#include "platform/SystemLog.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/task/MainLoop.h"
+#include "platform/task/Queues.h"
 #include "sdk/net/RequestData.h"
 #include "tests/net/RequestDataTestSupport.h"
 #include "tests/support/LocalHttpServer.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/net/RequestData.h"
 #include "tests/net/RequestDataTestSupport.h"

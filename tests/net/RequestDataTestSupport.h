@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/MainLoop.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/storage/Bundle.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/RequestCredentials.h"
 #include "sdk/net/RequestData.h"

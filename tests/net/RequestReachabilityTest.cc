@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/MainLoop.h"
-#include "platform/Reachability.h"
+#include "platform/device/Reachability.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/RequestData.h"
 #include "tests/net/RequestDataTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/net/RequestSignature.h"
 
 namespace {

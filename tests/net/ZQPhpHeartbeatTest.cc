@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/NotificationCenter.h"
-#include "platform/Value.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/RequestData.h"
 #include "tests/support/ManualClockTest.h"

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
-#include "platform/AppStorePaymentQueue.h"
-#include "platform/AppStoreTransactionStore.h"
-#include "platform/Bundle.h"
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/Json.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MainLoop.h"
+#include "platform/appstore/AppStorePaymentQueue.h"
+#include "platform/appstore/AppStoreTransactionStore.h"
+#include "platform/codec/Json.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Bundle.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/pay/ZQOrderModel.h"

@@ -12,17 +12,19 @@
 #include <iostream>
 #include <sstream>
 
-#include "platform/AppStoreDelivery.h"
-#include "platform/AppStoreProductsRequest.h"
-#include "platform/AppStoreSheet.h"
-#include "platform/Json.h"
-#include "platform/KeyValueStore.h"
-#include "platform/MainLoop.h"
+#include "platform/appstore/AppStoreDelivery.h"
+#include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/appstore/AppStoreSheet.h"
+#include "platform/codec/Json.h"
+#include "platform/storage/KeyValueStore.h"
+#include "platform/task/MainLoop.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/Files.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 
 namespace paytest {
@@ -92,34 +94,10 @@ bool MessageRecorder::waitForCount(size_t count) const {
   return pumpUntil([&] { return messages().size() >= count; });
 }
 
-ZQSDK_CompletionHandler HandlerCalls::handler() const {
-  return [shared = shared_](bool success, const Dictionary& result) {
-    std::lock_guard<std::mutex> lock(shared->mutex);
-    shared->calls.push_back({success, result});
-  };
-}
-
-std::vector<HandlerCalls::Call> HandlerCalls::calls() const {
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  return shared_->calls;
-}
-
-bool HandlerCalls::waitFor(size_t count) const {
-  return pumpUntil([&] { return calls().size() >= count; });
-}
-
-HandlerCalls::Call HandlerCalls::last() const {
-  const std::vector<Call> all = calls();
-  return all.empty() ? Call{} : all.back();
-}
-
 void resetPurchaseProcessState() {
-  platform::AppStoreSheet::shared().resetForTesting();
-  platform::AppStoreProductsRequest::resetForTesting();
-  ZQOrderModel::resetForTesting();
+  resetProcessSingletons();
   ZQOrderModel::cleanFinishOrder();
   ZQSDKInfoModel::singleton().setPaymentCode(Value());
-  ZQAnalyticsBiz::resetForTesting();
 }
 
 void drainAppStore() {
@@ -206,13 +184,6 @@ std::vector<int64_t> PayTest::stepsUntil(int64_t last) const {
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
 }  // namespace
 
 std::optional<std::vector<Message>> PayTest::runLaunch(size_t outcomes, bool reverify,
@@ -254,14 +225,14 @@ std::optional<std::vector<Message>> PayTest::runLaunch(size_t outcomes, bool rev
   std::optional<std::vector<Message>> received;
   if (exited) {
     received.emplace();
-    std::istringstream lines(readFile(output));
+    std::istringstream lines(fileContents(output));
     for (std::string line; std::getline(lines, line);) {
       const Value entry = platform::json::parse(line);
       const Dictionary* payload = entry["payload"].dictionary();
       received->push_back({payload ? *payload : Dictionary(), entry["type"].integerValue()});
     }
   } else {
-    std::cout << "The launch failed; its output:\n" << readFile(log) << std::endl;
+    std::cout << "The launch failed; its output:\n" << fileContents(log) << std::endl;
   }
   std::filesystem::remove_all(folder);
   return received;

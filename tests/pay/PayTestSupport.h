@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "sdk/account/ZQAppleBiz.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/core/ZQPublicSDK.h"
+#include "tests/support/HandlerCalls.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/PublisherSim.h"
 #include "tests/support/TestDevice.h"
@@ -68,29 +69,6 @@ class MessageRecorder : public ZQPublicSDKDelegate {
  private:
   mutable std::mutex mutex_;
   std::vector<Message> messages_;  // guarded by mutex_
-};
-
-// The calls of a completion handler; the handler may be called on any thread and kept as long
-// as its caller likes.
-class HandlerCalls {
- public:
-  struct Call {
-    bool success = false;
-    platform::Dictionary result;
-  };
-
-  ZQSDK_CompletionHandler handler() const;
-  std::vector<Call> calls() const;
-  // Pumps the main loop until `count` calls have arrived (5 s bound).
-  bool waitFor(size_t count = 1) const;
-  Call last() const;
-
- private:
-  struct Shared {
-    std::mutex mutex;
-    std::vector<Call> calls;  // guarded by mutex
-  };
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 // Resets the App Store scripting, the purchase state, the order store and the report caches.

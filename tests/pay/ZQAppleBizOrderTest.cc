@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/AppStorePaymentQueue.h"
+#include "platform/appstore/AppStorePaymentQueue.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/pay/PayTestSupport.h"
 #include "tests/support/ValuePrinter.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppStoreError.h"
-#include "platform/AppStorePaymentQueue.h"
-#include "platform/AppStoreProductsRequest.h"
-#include "platform/AppStoreReceipt.h"
-#include "platform/AppStoreReceiptFile.h"
+#include "platform/appstore/AppStoreError.h"
+#include "platform/appstore/AppStorePaymentQueue.h"
+#include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/appstore/AppStoreReceipt.h"
+#include "platform/appstore/AppStoreReceiptFile.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/pay/ZQOrderModel.h"
 #include "tests/pay/PayTestSupport.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppStorePaymentQueue.h"
-#include "platform/AppStoreReceiptFile.h"
+#include "platform/appstore/AppStorePaymentQueue.h"
+#include "platform/appstore/AppStoreReceiptFile.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyValueStore.h"
+#include "platform/storage/KeyValueStore.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/pay/PayTestSupport.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppStoreCatalogue.h"
-#include "platform/AppStoreDelivery.h"
-#include "platform/AppStoreProductsRequest.h"
-#include "platform/Json.h"
+#include "platform/appstore/AppStoreCatalogue.h"
+#include "platform/appstore/AppStoreDelivery.h"
+#include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/codec/Json.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "tests/pay/PayTestSupport.h"
 #include "tests/support/LocalHttpServer.h"

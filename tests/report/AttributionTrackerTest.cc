@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "kits/KitRecorder.h"
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/MainLoop.h"
+#include "platform/device/Device.h"
+#include "platform/task/Clock.h"
+#include "platform/task/MainLoop.h"
 #include "tests/support/TestDevice.h"
 
 namespace {

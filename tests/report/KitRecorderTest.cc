@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Device.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/device/Device.h"
+#include "platform/task/Clock.h"
 #include "tests/support/TestDevice.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "kits/FirebaseApp.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
+#include "tests/support/ProcessState.h"
 
 namespace reporttest {
 
@@ -26,13 +27,6 @@ ReportTest::ReportTest(const platform::Dictionary& configuration)
 
 ReportTest::~ReportTest() { resetProcessState(); }
 
-void ReportTest::resetProcessState() {
-  ZQAnalyticsBiz::resetForTesting();
-  ZQSDK_Firebase_Processor::resetForTesting();
-  kits::AnalyticsTracker::shared().resetForTesting();
-  kits::AttributionTracker::shared().resetForTesting();
-  kits::FacebookAppEvents::shared().resetForTesting();
-  kits::FirebaseApp::shared().resetForTesting();
-}
+void ReportTest::resetProcessState() { resetProcessSingletons(); }
 
 }  // namespace reporttest

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "tests/support/PublisherSimTest.h"
 
 namespace reporttest {

@@ -7,8 +7,8 @@
 
 #include "kits/AttributionTracker.h"
 #include "kits/KitRecorder.h"
-#include "platform/Application.h"
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
+#include "platform/ui/Application.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"

@@ -8,9 +8,9 @@
 
 #include "kits/AnalyticsTracker.h"
 #include "kits/KitRecorder.h"
-#include "platform/Clock.h"
-#include "platform/Json.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
+#include "platform/task/Clock.h"
 #include "sdk/account/ZQDeviceBiz.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"

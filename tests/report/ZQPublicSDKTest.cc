@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/net/ZQPhpHeartbeat.h"

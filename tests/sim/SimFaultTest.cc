@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "tests/sim/SimTestSupport.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 #include "tests/sim/SimTestSupport.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/AppStoreReceipt.h"
-#include "platform/Value.h"
+#include "platform/appstore/AppStoreReceipt.h"
+#include "platform/base/Value.h"
 #include "tests/support/PublisherSim.h"
 
 namespace simtest {

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 
 class StdoutCapture {
  public:

@@ -1,6 +1,6 @@
 #include "tests/support/ManualClockTest.h"
 
-#include "platform/MainLoop.h"
+#include "platform/task/MainLoop.h"
 
 ManualClockTest::ManualClockTest() { platform::MainLoop::main().bindToCurrentThread(); }
 

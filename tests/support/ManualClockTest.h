@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Clock.h"
+#include "platform/task/Clock.h"
 
 class ManualClockTest : public ::testing::Test {
  protected:

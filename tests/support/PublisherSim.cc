@@ -19,10 +19,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/Json.h"
-#include "platform/PropertyList.h"
+#include "platform/base/Hex.h"
+#include "platform/codec/Json.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/task/Clock.h"
 #include "sdk/net/RequestSignature.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 extern char** environ;
@@ -38,35 +40,23 @@ constexpr auto kStopBound = std::chrono::seconds(5);
 std::string randomKey() {
   unsigned char bytes[16];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string key;
-  for (unsigned char byte : bytes) {
-    key += kHex[byte >> 4];
-    key += kHex[byte & 0x0f];
-  }
-  return key;
+  return platform::hexEncode(bytes, sizeof bytes);
 }
 
 std::string percentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
     if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
       out += static_cast<char>(c);
     } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0x0f];
+      platform::appendPercentEscape(out, c);
     }
   }
   return out;
 }
 
 std::string fileTail(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string all = text.str();
+  const std::string all = fileContents(path);
   return all.size() > 2000 ? all.substr(all.size() - 2000) : all;
 }
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 struct PublisherSimOptions {
   bool persistentState = false;      // --state in the helper's folder

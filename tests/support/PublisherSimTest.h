@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "tests/support/PublisherSim.h"
 #include "tests/support/TestDevice.h"
 

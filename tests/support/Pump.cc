@@ -1,6 +1,6 @@
 #include "tests/support/Pump.h"
 
-#include "platform/MainLoop.h"
+#include "platform/task/MainLoop.h"
 
 bool pumpUntil(const std::function<bool()>& condition, double realSecondsBound) {
   return platform::MainLoop::main().runUntil(condition, realSecondsBound);

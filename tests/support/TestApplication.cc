@@ -1,6 +1,6 @@
 #include "tests/support/TestApplication.h"
 
-#include "platform/MainLoop.h"
+#include "platform/task/MainLoop.h"
 
 namespace {
 

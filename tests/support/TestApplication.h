@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/ViewController.h"
-#include "platform/Window.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 class TestApplication {
  public:

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/Bundle.h"
-#include "platform/PropertyList.h"
-#include "platform/UserDefaults.h"
+#include "platform/codec/PropertyList.h"
+#include "platform/storage/Bundle.h"
+#include "platform/storage/UserDefaults.h"
 
 namespace fs = std::filesystem;
 

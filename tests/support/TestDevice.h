@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Device.h"
-#include "platform/Value.h"
+#include "platform/base/Value.h"
+#include "platform/device/Device.h"
 
 class TestDevice {
  public:

@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Utf8.h"
+#include "platform/base/Utf8.h"
 
 namespace {
 

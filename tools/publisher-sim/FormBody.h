@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 class FormBody {
  public:

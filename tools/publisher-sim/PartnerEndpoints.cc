@@ -1,6 +1,6 @@
 #include "tools/publisher-sim/PartnerEndpoints.h"
 
-#include "platform/Json.h"
+#include "platform/codec/Json.h"
 
 void PartnerEndpoints::registerOn(SimServer& server) {
   // The partner's API is no publisher path: it is signed with its bearer token, not a sign.

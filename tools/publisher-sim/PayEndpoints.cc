@@ -1,6 +1,6 @@
 #include "tools/publisher-sim/PayEndpoints.h"
 
-#include "platform/AppStoreReceipt.h"
+#include "platform/appstore/AppStoreReceipt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "tools/publisher-sim/SimConfig.h"
 
 class SignatureCheck {

@@ -1,6 +1,6 @@
 #include "tools/publisher-sim/SimConfig.h"
 
-#include "platform/PropertyList.h"
+#include "platform/codec/PropertyList.h"
 
 std::variant<SimConfig, std::string> SimConfig::load(const std::string& path) {
   std::string error;

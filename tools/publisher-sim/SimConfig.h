@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 struct SigningCredentials {
   std::string appId;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 
 // The "code" values the simulator answers with (HTTP-like ones for malformed requests, the
 // publisher's own above 10000).

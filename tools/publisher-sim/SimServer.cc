@@ -3,8 +3,8 @@
 #include <cctype>
 #include <utility>
 
-#include "platform/Json.h"
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
+#include "platform/codec/Json.h"
 #include "tools/publisher-sim/ConnectionDropper.h"
 #include "tools/publisher-sim/FormBody.h"
 #include "tools/publisher-sim/SignatureCheck.h"

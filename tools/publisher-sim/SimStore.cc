@@ -6,8 +6,9 @@
 #include <charconv>
 #include <cstdio>
 
-#include "platform/Clock.h"
-#include "platform/Json.h"
+#include "platform/base/Hex.h"
+#include "platform/codec/Json.h"
+#include "platform/task/Clock.h"
 
 namespace {
 
@@ -41,21 +42,11 @@ constexpr const char* kOrderColumns =
 
 int64_t now() { return static_cast<int64_t>(platform::Clock::current().now()); }
 
-std::string hex(const unsigned char* bytes, size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (size_t k = 0; k < length; ++k) {
-    text += kHex[bytes[k] >> 4];
-    text += kHex[bytes[k] & 0x0f];
-  }
-  return text;
-}
-
 std::string digest(std::string_view token) {
   unsigned char bytes[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   EVP_Digest(token.data(), token.size(), bytes, &length, EVP_sha256(), nullptr);
-  return hex(bytes, length);
+  return platform::hexEncode(bytes, length);
 }
 
 int64_t toInteger(const std::optional<std::string>& column) {
@@ -96,7 +87,7 @@ platform::Dictionary SimStore::storable(const platform::Dictionary& params) {
 std::string SimStore::newToken() {
   unsigned char bytes[16];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw SimDatabaseError("no random bytes for a token");
-  return hex(bytes, sizeof bytes);
+  return platform::hexEncode(bytes, sizeof bytes);
 }
 
 std::optional<int64_t> SimStore::parseUserId(std::string_view userId) {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Value.h"
+#include "platform/base/Value.h"
 #include "tools/publisher-sim/SimDatabase.h"
 
 struct SimLogin {

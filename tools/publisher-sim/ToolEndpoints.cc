@@ -1,6 +1,6 @@
 #include "tools/publisher-sim/ToolEndpoints.h"
 
-#include "platform/Clock.h"
+#include "platform/task/Clock.h"
 
 void ToolEndpoints::registerOn(SimServer& server) {
   server.post("/api/common/heartbeat", SimServer::Signer::kApp,

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/SystemLog.h"
+#include "platform/base/SystemLog.h"
 #include "tools/publisher-sim/AccountEndpoints.h"
 #include "tools/publisher-sim/AdminEndpoints.h"
 #include "tools/publisher-sim/FaultInjector.h"

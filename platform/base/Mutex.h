@@ -1,0 +1,63 @@
+#pragma once
+// A std::mutex that the thread-safety analysis knows (ThreadSafety.h), and its scoped lock.
+// Members name their mutex with GUARDED_BY(mutex_); a MutexLock holds it for its scope, and
+// waits on a condition variable with it the way std::unique_lock does (the wait releases the
+// mutex and takes it again before it returns, so to the analysis it stays held).
+// Thread-safety: as std::mutex.
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/base/ThreadSafety.h"
+
+namespace platform {
+
+class CAPABILITY("mutex") Mutex {
+ public:
+  void lock() ACQUIRE() NO_THREAD_SAFETY_ANALYSIS { mutex_.lock(); }
+  void unlock() RELEASE() NO_THREAD_SAFETY_ANALYSIS { mutex_.unlock(); }
+  bool try_lock() TRY_ACQUIRE(true) NO_THREAD_SAFETY_ANALYSIS { return mutex_.try_lock(); }
+
+ private:
+  friend class MutexLock;
+  std::mutex mutex_;
+};
+
+class SCOPED_CAPABILITY MutexLock {
+ public:
+  explicit MutexLock(Mutex& mutex) ACQUIRE(mutex) NO_THREAD_SAFETY_ANALYSIS : lock_(mutex.mutex_) {}
+  ~MutexLock() RELEASE() NO_THREAD_SAFETY_ANALYSIS {}
+  MutexLock(const MutexLock&) = delete;
+  MutexLock& operator=(const MutexLock&) = delete;
+
+  // Before the scope ends, and again after.
+  void unlock() RELEASE() NO_THREAD_SAFETY_ANALYSIS { lock_.unlock(); }
+  void lock() ACQUIRE() NO_THREAD_SAFETY_ANALYSIS { lock_.lock(); }
+
+  void wait(std::condition_variable& condition) { condition.wait(lock_); }
+  template <typename Predicate>
+  void wait(std::condition_variable& condition, Predicate ready) {
+    condition.wait(lock_, ready);
+  }
+  template <typename Clock, typename Duration>
+  std::cv_status waitUntil(std::condition_variable& condition,
+                           const std::chrono::time_point<Clock, Duration>& deadline) {
+    return condition.wait_until(lock_, deadline);
+  }
+  template <typename Clock, typename Duration, typename Predicate>
+  bool waitUntil(std::condition_variable& condition,
+                 const std::chrono::time_point<Clock, Duration>& deadline, Predicate ready) {
+    return condition.wait_until(lock_, deadline, ready);
+  }
+  template <typename Rep, typename Period, typename Predicate>
+  bool waitFor(std::condition_variable& condition, const std::chrono::duration<Rep, Period>& time,
+               Predicate ready) {
+    return condition.wait_for(lock_, time, ready);
+  }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+};
+
+}  // namespace platform
