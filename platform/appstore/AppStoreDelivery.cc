@@ -1,5 +1,6 @@
 #include "platform/appstore/AppStoreDelivery.h"
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 
 namespace platform {
@@ -13,7 +14,7 @@ AppStoreDelivery& AppStoreDelivery::shared() {
 AppStoreDelivery::AppStoreDelivery() : storeQueue_("platform.AppStore") {}
 
 void AppStoreDelivery::deliver(DispatchQueue& queue, Task task) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (holding_) {
     held_.emplace_back(&queue, std::move(task));
   } else {
@@ -22,13 +23,13 @@ void AppStoreDelivery::deliver(DispatchQueue& queue, Task task) {
 }
 
 void AppStoreDelivery::holdForTesting() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   holding_ = true;
 }
 
 size_t AppStoreDelivery::releaseForTesting() {
   // Posted under the lock, so that a callback delivered meanwhile cannot overtake them.
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   holding_ = false;
   const size_t count = held_.size();
   for (auto& [queue, task] : held_) queue->async(std::move(task));

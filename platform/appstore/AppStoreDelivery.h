@@ -8,10 +8,10 @@
 // Thread-safety: every member is safe to call from any thread.
 
 #include <cstddef>
-#include <mutex>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/task/Queues.h"
 
 namespace platform {
@@ -36,9 +36,9 @@ class AppStoreDelivery {
   AppStoreDelivery();
 
   SerialQueue storeQueue_;
-  std::mutex mutex_;
-  bool holding_ = false;                                // guarded by mutex_
-  std::vector<std::pair<DispatchQueue*, Task>> held_;   // guarded by mutex_
+  Mutex mutex_;
+  bool holding_ GUARDED_BY(mutex_) = false;
+  std::vector<std::pair<DispatchQueue*, Task>> held_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <mutex>
 #include <random>
 #include <string>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "platform/appstore/AppStoreReceiptFile.h"
 #include "platform/appstore/AppStoreSheet.h"
 #include "platform/appstore/AppStoreTransactionStore.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 #include "platform/task/Clock.h"
@@ -29,10 +29,10 @@ using Observer = AppStorePaymentTransactionObserver;
 // that no device folder, nor a new one after its ledger was lost, hands out one the pay server
 // has already credited.
 std::string newTransactionIdentifier() {
-  static std::mutex mutex;
+  static Mutex mutex;
   static std::random_device source;
   std::uniform_int_distribution<int64_t> digits(1000000000000000, 9999999999999999);
-  std::lock_guard<std::mutex> lock(mutex);
+  MutexLock lock(mutex);
   return std::to_string(digits(source));
 }
 
@@ -45,12 +45,12 @@ void failWith(AppStoreTransaction& transaction, int64_t code) {
 
 // The registered observers, shared with callbacks still on their way to the main queue.
 struct AppStorePaymentQueue::Observers : std::enable_shared_from_this<Observers> {
-  std::mutex mutex;
-  AppStorePaymentQueue* queue = nullptr;  // guarded by mutex; none once the queue is gone
-  std::vector<Observer*> list;            // guarded by mutex
+  Mutex mutex;
+  AppStorePaymentQueue* queue GUARDED_BY(mutex) = nullptr;  // none once the queue is gone
+  std::vector<Observer*> list GUARDED_BY(mutex);
 
   std::vector<Observer*> registered() {
-    std::lock_guard<std::mutex> lock(mutex);
+    MutexLock lock(mutex);
     return list;
   }
 
@@ -63,7 +63,7 @@ struct AppStorePaymentQueue::Observers : std::enable_shared_from_this<Observers>
           for (Observer* target : targets) {
             AppStorePaymentQueue* queue = nullptr;
             {
-              std::lock_guard<std::mutex> lock(self->mutex);
+              MutexLock lock(self->mutex);
               if (std::find(self->list.begin(), self->list.end(), target) != self->list.end()) {
                 queue = self->queue;
               }
@@ -87,15 +87,15 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
   const std::string& folder() const { return folder_; }
 
   std::vector<AppStoreTransaction> transactions() const {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     return transactionsLocked();
   }
 
   void registerObserver(Observer* observer) {
     // Under the state's lock, so that no change falls between the snapshot and the registration.
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     {
-      std::lock_guard<std::mutex> observersLock(observers_->mutex);
+      MutexLock observersLock(observers_->mutex);
       if (std::find(observers_->list.begin(), observers_->list.end(), observer) !=
           observers_->list.end()) {
         return;
@@ -107,7 +107,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
   }
 
   void add(const AppStorePayment& payment) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     const double now = Clock::current().now();
     Entry entry;
     entry.transaction.transactionIdentifier = newTransactionIdentifier();
@@ -120,7 +120,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
   }
 
   void finish(const std::string& identifier) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = findLocked(identifier);
     if (it == ledger_.entries.end()) return;
     if (it->transaction.transactionState == AppStoreTransactionState::kPurchasing) {
@@ -132,7 +132,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
   }
 
   bool answer(const std::string& identifier, const AppStoreSheetAnswer& answer) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto it = findLocked(identifier);
     if (it == ledger_.entries.end() || answer.kind == Kind::kHold) return false;
     const AppStoreTransactionState state = it->transaction.transactionState;
@@ -153,7 +153,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
 
   // Picks up the work an earlier launch left: pending answers resume, open sheets get answered.
   void resume() {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     ledger_ = store_.load();
     const double now = Clock::current().now();
     bool changed = false;
@@ -168,27 +168,27 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
     if (changed) store_.save(ledger_);
   }
 
-  std::vector<AppStoreTransaction> transactionsLocked() const {
+  std::vector<AppStoreTransaction> transactionsLocked() const REQUIRES(mutex_) {
     std::vector<AppStoreTransaction> transactions;
     for (const Entry& entry : ledger_.entries) transactions.push_back(entry.transaction);
     return transactions;
   }
 
-  std::vector<Entry>::iterator findLocked(const std::string& identifier) {
+  std::vector<Entry>::iterator findLocked(const std::string& identifier) REQUIRES(mutex_) {
     return std::find_if(ledger_.entries.begin(), ledger_.entries.end(), [&](const Entry& entry) {
       return entry.transaction.transactionIdentifier == identifier;
     });
   }
 
   // Gives `entry` the answer the store will apply after the answer's delay ("hold": none).
-  void answerLocked(Entry& entry, const AppStoreSheetAnswer& answer, double now) {
+  void answerLocked(Entry& entry, const AppStoreSheetAnswer& answer, double now) REQUIRES(mutex_) {
     if (answer.kind == Kind::kHold) return;
     entry.pendingAnswer = answer;
     entry.pendingAt = now + answer.afterSeconds;
     scheduleLocked(entry, now);
   }
 
-  void scheduleLocked(const Entry& entry, double now) {
+  void scheduleLocked(const Entry& entry, double now) REQUIRES(mutex_) {
     const std::string& identifier = entry.transaction.transactionIdentifier;
     const uint64_t token = ++lastToken_;
     tokens_[identifier] = token;
@@ -206,7 +206,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
 
   // On the store's queue: applies the answer that fell due, unless it was replaced meanwhile.
   void runPending(const std::string& identifier, uint64_t token) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    MutexLock lock(mutex_);
     auto pending = tokens_.find(identifier);
     if (pending == tokens_.end() || pending->second != token) return;
     tokens_.erase(pending);
@@ -219,7 +219,7 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
     publishLocked({it->transaction});
   }
 
-  void applyLocked(Entry& entry, const AppStoreSheetAnswer& answer, double now) {
+  void applyLocked(Entry& entry, const AppStoreSheetAnswer& answer, double now) REQUIRES(mutex_) {
     AppStoreTransaction& transaction = entry.transaction;
     switch (answer.kind) {
       case Kind::kBuy:
@@ -256,17 +256,17 @@ class AppStorePaymentQueue::State : public std::enable_shared_from_this<State> {
     }
   }
 
-  void publishLocked(std::vector<AppStoreTransaction> transactions) {
+  void publishLocked(std::vector<AppStoreTransaction> transactions) REQUIRES(mutex_) {
     observers_->deliver(observers_->registered(), std::move(transactions));
   }
 
   const std::string folder_;
   const AppStoreTransactionStore store_;
   const std::shared_ptr<Observers> observers_;
-  mutable std::mutex mutex_;
-  AppStoreTransactionStore::Ledger ledger_;   // guarded by mutex_
-  std::map<std::string, uint64_t> tokens_;    // guarded by mutex_; the live work per transaction
-  uint64_t lastToken_ = 0;                    // guarded by mutex_
+  mutable Mutex mutex_;
+  AppStoreTransactionStore::Ledger ledger_ GUARDED_BY(mutex_);
+  std::map<std::string, uint64_t> tokens_ GUARDED_BY(mutex_);  // the live work per transaction
+  uint64_t lastToken_ GUARDED_BY(mutex_) = 0;
 };
 
 AppStorePaymentQueue& AppStorePaymentQueue::defaultQueue() {
@@ -288,13 +288,13 @@ AppStorePaymentQueue::AppStorePaymentQueue(std::string deviceFolder)
 }
 
 AppStorePaymentQueue::~AppStorePaymentQueue() {
-  std::lock_guard<std::mutex> lock(observers_->mutex);
+  MutexLock lock(observers_->mutex);
   observers_->queue = nullptr;
   observers_->list.clear();
 }
 
 std::shared_ptr<AppStorePaymentQueue::State> AppStorePaymentQueue::state() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (followsCurrentDevice_) {
     const std::string& folder = Device::current().folder();
     if (!state_ || state_->folder() != folder) state_ = State::open(folder, observers_);
@@ -307,7 +307,7 @@ void AppStorePaymentQueue::addTransactionObserver(Observer* observer) {
 }
 
 void AppStorePaymentQueue::removeTransactionObserver(Observer* observer) {
-  std::lock_guard<std::mutex> lock(observers_->mutex);
+  MutexLock lock(observers_->mutex);
   std::erase(observers_->list, observer);
 }
 

@@ -25,12 +25,12 @@
 // and destroyed on the main thread, where they are called.
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/appstore/AppStoreSheetAnswer.h"
 #include "platform/appstore/AppStoreTransaction.h"
+#include "platform/base/Mutex.h"
 
 namespace platform {
 
@@ -81,8 +81,8 @@ class AppStorePaymentQueue {
 
   const bool followsCurrentDevice_;
   const std::shared_ptr<Observers> observers_;
-  mutable std::mutex mutex_;
-  mutable std::shared_ptr<State> state_;  // guarded by mutex_
+  mutable Mutex mutex_;
+  mutable std::shared_ptr<State> state_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

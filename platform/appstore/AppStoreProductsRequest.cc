@@ -5,6 +5,7 @@
 
 #include "platform/appstore/AppStoreCatalogue.h"
 #include "platform/appstore/AppStoreDelivery.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/device/Device.h"
 
@@ -12,8 +13,8 @@ namespace platform {
 namespace {
 
 struct ScriptedFailures {
-  std::mutex mutex;
-  std::deque<AppStoreError> errors;  // guarded by mutex
+  Mutex mutex;
+  std::deque<AppStoreError> errors GUARDED_BY(mutex);
 };
 
 ScriptedFailures& scriptedFailures() {
@@ -25,7 +26,7 @@ ScriptedFailures& scriptedFailures() {
 std::optional<AppStoreError> failureForNextAnswer() {
   ScriptedFailures& scripted = scriptedFailures();
   {
-    std::lock_guard<std::mutex> lock(scripted.mutex);
+    MutexLock lock(scripted.mutex);
     if (!scripted.errors.empty()) {
       AppStoreError error = scripted.errors.front();
       scripted.errors.pop_front();
@@ -49,13 +50,13 @@ AppStoreProductsRequest::AppStoreProductsRequest(std::set<std::string> productId
     : productIdentifiers_(std::move(productIdentifiers)) {}
 
 void AppStoreProductsRequest::setDelegate(AppStoreProductsRequestDelegate* delegate) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  RecursiveMutexLock lock(mutex_);
   delegate_ = delegate;
 }
 
 void AppStoreProductsRequest::start() {
   {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    RecursiveMutexLock lock(mutex_);
     if (started_ || cancelled_) return;
     started_ = true;
   }
@@ -64,7 +65,7 @@ void AppStoreProductsRequest::start() {
 }
 
 void AppStoreProductsRequest::cancel() {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  RecursiveMutexLock lock(mutex_);
   cancelled_ = true;
   delegate_ = nullptr;
 }
@@ -88,7 +89,7 @@ void AppStoreProductsRequest::answer() {
   AppStoreDelivery& delivery = AppStoreDelivery::shared();
   delivery.deliver(delivery.storeQueue(), [self = shared_from_this(), error = std::move(error),
                                            response = std::move(response)] {
-    std::lock_guard<std::recursive_mutex> lock(self->mutex_);
+    RecursiveMutexLock lock(self->mutex_);
     if (self->cancelled_ || self->delegate_ == nullptr) return;
     if (error) {
       self->delegate_->request(*self, *error);
@@ -100,13 +101,13 @@ void AppStoreProductsRequest::answer() {
 
 void AppStoreProductsRequest::failNextForTesting(AppStoreError error) {
   ScriptedFailures& scripted = scriptedFailures();
-  std::lock_guard<std::mutex> lock(scripted.mutex);
+  MutexLock lock(scripted.mutex);
   scripted.errors.push_back(std::move(error));
 }
 
 void AppStoreProductsRequest::resetForTesting() {
   ScriptedFailures& scripted = scriptedFailures();
-  std::lock_guard<std::mutex> lock(scripted.mutex);
+  MutexLock lock(scripted.mutex);
   scripted.errors.clear();
 }
 

@@ -14,13 +14,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/appstore/AppStoreError.h"
 #include "platform/appstore/AppStoreProduct.h"
+#include "platform/base/Mutex.h"
 
 namespace platform {
 
@@ -63,10 +63,10 @@ class AppStoreProductsRequest : public std::enable_shared_from_this<AppStoreProd
   const std::set<std::string> productIdentifiers_;
   // Held while the delegate is called, so that cancel() waits for a call under way; recursive
   // because the delegate may cancel from inside its callback.
-  std::recursive_mutex mutex_;
-  AppStoreProductsRequestDelegate* delegate_ = nullptr;  // guarded by mutex_
-  bool started_ = false;                                 // guarded by mutex_
-  bool cancelled_ = false;                               // guarded by mutex_
+  RecursiveMutex mutex_;
+  AppStoreProductsRequestDelegate* delegate_ GUARDED_BY(mutex_) = nullptr;
+  bool started_ GUARDED_BY(mutex_) = false;
+  bool cancelled_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace platform

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <vector>
 
 #include "platform/base/AtomicFile.h"
 #include "platform/base/Base64.h"
 #include "platform/base/Hex.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
@@ -28,8 +28,8 @@ namespace fs = std::filesystem;
 
 constexpr size_t kKeyBytes = 32;
 
-std::mutex& fileMutex() {
-  static NoDestructor<std::mutex> mutex;
+Mutex& fileMutex() {
+  static NoDestructor<Mutex> mutex;
   return *mutex;
 }
 
@@ -94,14 +94,14 @@ std::string AppStoreReceiptFile::storeKey() {
   const Device& device = Device::current();
   const Value setting = device.setting("appStoreKey");
   if (const std::string* key = setting.text(); key && !key->empty()) return *key;
-  std::lock_guard<std::mutex> lock(fileMutex());
+  MutexLock lock(fileMutex());
   return deviceKey(device.folder());
 }
 
 std::optional<ReceiptContents> AppStoreReceiptFile::read() {
   const std::string key = storeKey();
   if (key.empty()) return std::nullopt;
-  std::lock_guard<std::mutex> lock(fileMutex());
+  MutexLock lock(fileMutex());
   const std::optional<std::string> bytes = readWholeFile(path());
   if (!bytes) return std::nullopt;
   return AppStoreReceipt::verify(base64Encode(*bytes), key);
@@ -115,7 +115,7 @@ bool AppStoreReceiptFile::addPurchase(const InAppPurchase& purchase) {
   }
   const std::string bundleId = Bundle::main().bundleIdentifier();
   const std::string target = path();
-  std::lock_guard<std::mutex> lock(fileMutex());
+  MutexLock lock(fileMutex());
 
   std::vector<InAppPurchase> purchases;
   if (const std::optional<std::string> bytes = readWholeFile(target)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
@@ -33,7 +34,7 @@ AppStoreSheetAnswer AppStoreSheet::peek(bool logProblems) {
 }
 
 AppStoreSheetAnswer AppStoreSheet::nextAnswer() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   AppStoreSheetAnswer answer = peek(true);
   if (!scripted_.empty()) {
     scripted_.pop_front();
@@ -44,17 +45,17 @@ AppStoreSheetAnswer AppStoreSheet::nextAnswer() {
 }
 
 bool AppStoreSheet::paymentsAllowed() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   return peek(false).kind != AppStoreSheetAnswer::Kind::kDisabled;
 }
 
 void AppStoreSheet::queueAnswerForTesting(AppStoreSheetAnswer answer) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   scripted_.push_back(std::move(answer));
 }
 
 void AppStoreSheet::resetForTesting() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   scripted_.clear();
   settingAnswersUsed_ = 0;
 }

@@ -9,9 +9,9 @@
 
 #include <cstddef>
 #include <deque>
-#include <mutex>
 
 #include "platform/appstore/AppStoreSheetAnswer.h"
+#include "platform/base/Mutex.h"
 
 namespace platform {
 
@@ -32,11 +32,11 @@ class AppStoreSheet {
 
  private:
   AppStoreSheet() = default;
-  AppStoreSheetAnswer peek(bool logProblems);
+  AppStoreSheetAnswer peek(bool logProblems) REQUIRES(mutex_);
 
-  std::mutex mutex_;
-  std::deque<AppStoreSheetAnswer> scripted_;  // guarded by mutex_
-  size_t settingAnswersUsed_ = 0;             // guarded by mutex_
+  Mutex mutex_;
+  std::deque<AppStoreSheetAnswer> scripted_ GUARDED_BY(mutex_);
+  size_t settingAnswersUsed_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ uint64_t NotificationCenter::addObserver(std::string name, Callback callback) {
   auto observer = std::make_shared<Observer>();
   observer->name = std::move(name);
   observer->callback = std::move(callback);
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   observer->token = nextToken_++;
   observers_.push_back(observer);
   return observer->token;
@@ -31,7 +32,7 @@ uint64_t NotificationCenter::addObserver(std::string name, Callback callback) {
 
 void NotificationCenter::removeObserver(uint64_t token) {
   std::shared_ptr<Observer> removed;  // destroyed after the lock is released
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   auto it = std::find_if(observers_.begin(), observers_.end(),
                          [token](const auto& observer) { return observer->token == token; });
   if (it == observers_.end()) return;
@@ -43,7 +44,7 @@ void NotificationCenter::removeObserver(uint64_t token) {
 void NotificationCenter::post(std::string name, Value object, Dictionary userInfo) {
   std::vector<std::shared_ptr<Observer>> receivers;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     for (const auto& observer : observers_) {
       if (observer->name == name) receivers.push_back(observer);
     }

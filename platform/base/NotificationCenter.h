@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 namespace platform {
@@ -53,9 +53,9 @@ class NotificationCenter {
  private:
   struct Observer;
 
-  std::mutex mutex_;
-  uint64_t nextToken_ = 1;
-  std::vector<std::shared_ptr<Observer>> observers_;
+  Mutex mutex_;
+  uint64_t nextToken_ GUARDED_BY(mutex_) = 1;
+  std::vector<std::shared_ptr<Observer>> observers_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/base/Runtime.h"
 
-#include <mutex>
 #include <stdexcept>
 
 #include "platform/base/NoDestructor.h"
@@ -23,7 +22,7 @@ Runtime::Runtime() {
 
 void Runtime::registerClass(std::string name, std::string superclass) {
   if (name.empty()) throw std::invalid_argument("Runtime: a class needs a name");
-  std::unique_lock lock(mutex_);
+  WriterLock lock(mutex_);
   // Walk up from the new superclass: meeting `name` again would make lookups loop for ever.
   for (std::string_view ancestor = superclass; !ancestor.empty();) {
     if (ancestor == name) {
@@ -40,7 +39,7 @@ void Runtime::registerClass(std::string name, std::string superclass) {
 
 void Runtime::addClassOperation(const std::string& className, std::string selector,
                                 ClassOperation operation) {
-  std::unique_lock lock(mutex_);
+  WriterLock lock(mutex_);
   auto it = classes_.find(className);
   if (it == classes_.end()) throw std::out_of_range("Runtime: no class " + className);
   it->second.operations.insert_or_assign(
@@ -48,7 +47,7 @@ void Runtime::addClassOperation(const std::string& className, std::string select
 }
 
 void Runtime::removeClassOperation(std::string_view className, std::string_view selector) {
-  std::unique_lock lock(mutex_);
+  WriterLock lock(mutex_);
   auto it = classes_.find(className);
   if (it == classes_.end()) return;
   auto& operations = it->second.operations;
@@ -56,12 +55,12 @@ void Runtime::removeClassOperation(std::string_view className, std::string_view 
 }
 
 bool Runtime::classExists(std::string_view name) const {
-  std::shared_lock lock(mutex_);
+  ReaderLock lock(mutex_);
   return classes_.find(name) != classes_.end();
 }
 
 bool Runtime::respondsTo(std::string_view className, std::string_view selector) const {
-  std::shared_lock lock(mutex_);
+  ReaderLock lock(mutex_);
   return findLocked(className, selector) != nullptr;
 }
 
@@ -69,7 +68,7 @@ Value Runtime::call(std::string_view className, std::string_view selector,
                     const Value& argument) const {
   std::shared_ptr<const ClassOperation> operation;
   {
-    std::shared_lock lock(mutex_);
+    ReaderLock lock(mutex_);
     operation = findLocked(className, selector);
   }
   if (!operation) {
@@ -80,7 +79,7 @@ Value Runtime::call(std::string_view className, std::string_view selector,
 }
 
 std::vector<std::string> Runtime::subclassesOf(std::string_view name) const {
-  std::shared_lock lock(mutex_);
+  ReaderLock lock(mutex_);
   std::vector<std::string> found;
   for (const std::string& candidate : order_) {
     if (classes_.find(candidate)->second.superclass == name) found.push_back(candidate);

@@ -10,17 +10,17 @@
 // - Operations are inherited: a class responds to its own selectors and to its superclasses'.
 // - Registering a name again changes only its superclass; adding a selector again replaces the
 //   operation. A superclass chain that would lead back to the class is refused.
-// Thread-safety: every member may be called from any thread (shared_mutex). Operations run
+// Thread-safety: every member may be called from any thread (a shared mutex). Operations run
 // outside the lock, so an operation may itself register classes or call others.
 
 #include <functional>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 namespace platform {
@@ -63,13 +63,13 @@ class Runtime {
     TextMap<std::shared_ptr<const ClassOperation>> operations;
   };
 
-  // Requires mutex_ held (shared is enough).
   std::shared_ptr<const ClassOperation> findLocked(std::string_view className,
-                                                   std::string_view selector) const;
+                                                   std::string_view selector) const
+      REQUIRES_SHARED(mutex_);
 
-  mutable std::shared_mutex mutex_;
-  TextMap<ClassEntry> classes_;         // guarded by mutex_
-  std::vector<std::string> order_;      // guarded by mutex_; registration order
+  mutable SharedMutex mutex_;
+  TextMap<ClassEntry> classes_ GUARDED_BY(mutex_);
+  std::vector<std::string> order_ GUARDED_BY(mutex_);  // registration order
 };
 
 }  // namespace platform

@@ -2,29 +2,27 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
+
+#include "platform/base/Mutex.h"
 
 namespace platform {
-namespace {
 
-std::mutex& logMutex() {
-  static std::mutex mutex;
+Mutex& ScopedSystemLogCapture::logMutex() {
+  static Mutex mutex;
   return mutex;
 }
 
-// Active captures, guarded by logMutex().
-std::vector<ScopedSystemLogCapture*>& captures() {
+std::vector<ScopedSystemLogCapture*>& ScopedSystemLogCapture::captures() {
   static std::vector<ScopedSystemLogCapture*> list;
   return list;
 }
 
-}  // namespace
-
 void systemLog(std::string_view line) {
   if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  std::lock_guard lock(logMutex());
-  if (!captures().empty()) {
-    for (ScopedSystemLogCapture* capture : captures()) capture->lines_.emplace_back(line);
+  using Capture = ScopedSystemLogCapture;
+  MutexLock lock(Capture::logMutex());
+  if (!Capture::captures().empty()) {
+    for (Capture* capture : Capture::captures()) capture->lines_.emplace_back(line);
     return;
   }
   // One write per line, so that lines stay whole even next to other writers of the stream.
@@ -35,18 +33,18 @@ void systemLog(std::string_view line) {
 }
 
 ScopedSystemLogCapture::ScopedSystemLogCapture() {
-  std::lock_guard lock(logMutex());
+  MutexLock lock(logMutex());
   captures().push_back(this);
 }
 
 ScopedSystemLogCapture::~ScopedSystemLogCapture() {
-  std::lock_guard lock(logMutex());
+  MutexLock lock(logMutex());
   auto& list = captures();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 std::vector<std::string> ScopedSystemLogCapture::lines() const {
-  std::lock_guard lock(logMutex());
+  MutexLock lock(logMutex());
   return lines_;
 }
 

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Mutex.h"
+
 namespace platform {
 
 void systemLog(std::string_view line);
@@ -28,7 +30,10 @@ class ScopedSystemLogCapture {
 
  private:
   friend void systemLog(std::string_view line);
-  std::vector<std::string> lines_;  // guarded by the log's mutex
+  // The log's mutex guards every capture's lines and the list of active captures.
+  static Mutex& logMutex();
+  static std::vector<ScopedSystemLogCapture*>& captures() REQUIRES(logMutex());
+  std::vector<std::string> lines_ GUARDED_BY(logMutex());
 };
 
 }  // namespace platform

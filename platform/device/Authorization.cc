@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <string_view>
 #include <system_error>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/base/Value.h"
@@ -45,13 +45,13 @@ int statusNamed(const Kind& kind, const Value& name) {
   return kNotDetermined;
 }
 
-std::mutex& storeMutex() {
-  static NoDestructor<std::mutex> mutex;
+Mutex& storeMutex() {
+  static NoDestructor<Mutex> mutex;
   return *mutex;
 }
 
-// Requests by device folder, guarded by storeMutex().
-std::map<std::string, std::vector<std::string>>& requestLog() {
+// Requests by device folder.
+std::map<std::string, std::vector<std::string>>& requestLog() REQUIRES(storeMutex()) {
   static NoDestructor<std::map<std::string, std::vector<std::string>>> log;
   return *log;
 }
@@ -74,20 +74,20 @@ Dictionary readKept(const Device& device) {
 }
 
 // Caller holds storeMutex().
-int statusLocked(const Kind& kind, const Device& device) {
+int statusLocked(const Kind& kind, const Device& device) REQUIRES(storeMutex()) {
   const int set = statusNamed(kind, device.setting(kind.settingKey));
   if (set != kNotDetermined) return set;
   return statusNamed(kind, readKept(device)[kind.name]);
 }
 
 int status(const Kind& kind) {
-  std::lock_guard<std::mutex> lock(storeMutex());
+  MutexLock lock(storeMutex());
   return statusLocked(kind, Device::current());
 }
 
 // Prompts when undetermined and keeps the answer; returns the status after the prompt.
 int request(const Kind& kind) {
-  std::lock_guard<std::mutex> lock(storeMutex());
+  MutexLock lock(storeMutex());
   Device& device = Device::current();
   requestLog()[device.folder()].push_back(kind.name);
   const int current = statusLocked(kind, device);
@@ -130,7 +130,7 @@ void Authorization::requestTracking(std::function<void(TrackingAuthorizationStat
 }
 
 std::vector<std::string> Authorization::requestsForTesting() {
-  std::lock_guard<std::mutex> lock(storeMutex());
+  MutexLock lock(storeMutex());
   const auto found = requestLog().find(Device::current().folder());
   return found == requestLog().end() ? std::vector<std::string>{} : found->second;
 }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Crypto.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/net/UrlOrigin.h"
 #include "platform/task/LaunchPhase.h"
@@ -200,8 +200,8 @@ HttpTransferOutcome outcomeOf(Job& job, CURLcode result) {
 // OpenSSL: an exit meanwhile would tear those down under it. An exit waits for a set-up under
 // way and keeps a later one from starting.
 struct SetUp {
-  std::mutex mutex;
-  bool exiting = false;  // guarded by mutex
+  Mutex mutex;
+  bool exiting GUARDED_BY(mutex) = false;
 };
 
 SetUp& theSetUp() {
@@ -211,16 +211,16 @@ SetUp& theSetUp() {
 
 void endSetUpsAtExit() {
   SetUp& setUp = theSetUp();
-  std::lock_guard lock(setUp.mutex);
+  MutexLock lock(setUp.mutex);
   setUp.exiting = true;
 }
 
 }  // namespace
 
 struct HttpTransport::Worker {
-  std::mutex mutex;
+  Mutex mutex;
   CURLM* multi = nullptr;  // written once by the worker under mutex; others read it under mutex
-  std::vector<std::unique_ptr<Job>> pending;  // guarded by mutex
+  std::vector<std::unique_ptr<Job>> pending GUARDED_BY(mutex);
   std::vector<std::unique_ptr<Job>> running;  // worker thread only
 
   // OpenSSL's and libcurl's set-up take a millisecond or more: done here, they keep the first
@@ -230,14 +230,14 @@ struct HttpTransport::Worker {
     CURLM* created = nullptr;
     {
       SetUp& setUp = theSetUp();
-      std::lock_guard lock(setUp.mutex);
+      MutexLock lock(setUp.mutex);
       if (setUp.exiting) return;
       ensureCryptoLibraryInitialised();  // before libcurl initialises OpenSSL its own way
       curl_global_init(CURL_GLOBAL_DEFAULT);
       created = curl_multi_init();
     }
     {
-      std::lock_guard lock(mutex);
+      MutexLock lock(mutex);
       multi = created;
     }
     for (;;) {
@@ -255,7 +255,7 @@ struct HttpTransport::Worker {
   void addPending() {
     std::vector<std::unique_ptr<Job>> jobs;
     {
-      std::lock_guard lock(mutex);
+      MutexLock lock(mutex);
       jobs.swap(pending);
     }
     for (auto& job : jobs) {
@@ -331,7 +331,7 @@ void HttpTransport::start(HttpTransfer transfer, Done done) {
   job->done = std::move(done);
   CURLM* multi = nullptr;
   {
-    std::lock_guard lock(worker_->mutex);
+    MutexLock lock(worker_->mutex);
     worker_->pending.push_back(std::move(job));
     multi = worker_->multi;
   }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/KeyedArchive.h"
 #include "platform/codec/PropertyList.h"
@@ -15,8 +15,8 @@ namespace platform {
 namespace {
 
 // One lock for every store: centre objects of one device in one process share the files.
-std::mutex& storeMutex() {
-  static std::mutex mutex;
+Mutex& storeMutex() {
+  static Mutex mutex;
   return mutex;
 }
 
@@ -164,12 +164,12 @@ bool UserNotificationCenterStore::writeDelivered(const std::vector<Delivered>& d
 }
 
 std::vector<UserNotificationCenterStore::Pending> UserNotificationCenterStore::pending() const {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   return readPending();
 }
 
 bool UserNotificationCenterStore::putPending(const Pending& pending, std::string* error) {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   std::vector<Pending> all = readPending();
   std::erase_if(all, [&](const Pending& each) {
     return each.request.identifier == pending.request.identifier;
@@ -179,7 +179,7 @@ bool UserNotificationCenterStore::putPending(const Pending& pending, std::string
 }
 
 void UserNotificationCenterStore::removePending(const std::vector<std::string>& identifiers) {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   std::vector<Pending> all = readPending();
   size_t removed = std::erase_if(all, [&](const Pending& each) {
     return std::find(identifiers.begin(), identifiers.end(), each.request.identifier) !=
@@ -189,13 +189,13 @@ void UserNotificationCenterStore::removePending(const std::vector<std::string>& 
 }
 
 void UserNotificationCenterStore::removeAllPending() {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   if (std::filesystem::exists(pendingPath())) writePending({}, nullptr);
 }
 
 UserNotificationCenterStore::DueCheck UserNotificationCenterStore::takeIfDue(
     const std::string& identifier, double now, bool show) {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   std::vector<Pending> all = readPending();
   auto found = std::find_if(all.begin(), all.end(), [&](const Pending& each) {
     return each.request.identifier == identifier;
@@ -227,12 +227,12 @@ UserNotificationCenterStore::DueCheck UserNotificationCenterStore::takeIfDue(
 }
 
 std::vector<UserNotificationCenterStore::Delivered> UserNotificationCenterStore::delivered() const {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   return readDelivered();
 }
 
 void UserNotificationCenterStore::putDelivered(const UserNotification& notification) {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   std::vector<Delivered> delivered = readDelivered();
   std::erase_if(delivered, [&](const Delivered& each) {
     return each.notification.request.identifier == notification.request.identifier;
@@ -246,7 +246,7 @@ void UserNotificationCenterStore::putDelivered(const UserNotification& notificat
 
 void UserNotificationCenterStore::setPresentationOptions(const std::string& identifier, Date date,
                                                          uint32_t options) {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   std::vector<Delivered> delivered = readDelivered();
   for (Delivered& each : delivered) {
     // The file keeps dates in whole seconds.
@@ -261,7 +261,7 @@ void UserNotificationCenterStore::setPresentationOptions(const std::string& iden
 
 std::optional<UserNotification> UserNotificationCenterStore::takeDelivered(
     const std::string& identifier) {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   std::vector<Delivered> delivered = readDelivered();
   auto found = std::find_if(delivered.begin(), delivered.end(), [&](const Delivered& each) {
     return each.notification.request.identifier == identifier;
@@ -275,14 +275,14 @@ std::optional<UserNotification> UserNotificationCenterStore::takeDelivered(
 
 std::optional<UserNotificationAuthorizationStatus> UserNotificationCenterStore::rememberedAnswer()
     const {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   if (!std::filesystem::exists(authorizationPath())) return std::nullopt;
   Value root = plist::readFile(authorizationPath());
   return authorizationStatusNamed(root["status"].textOr());
 }
 
 void UserNotificationCenterStore::rememberAnswer(UserNotificationAuthorizationStatus status) {
-  std::lock_guard lock(storeMutex());
+  MutexLock lock(storeMutex());
   std::error_code ec;
   std::filesystem::create_directories(folder(), ec);
   std::string why;

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
@@ -25,9 +25,9 @@ std::string executableFolder() {
 // Main bundles are kept for the process so that references from main() stay valid after a
 // test points main() elsewhere.
 struct MainBundles {
-  std::mutex mutex;
-  std::vector<std::unique_ptr<Bundle>> all;  // guarded by mutex
-  Bundle* current = nullptr;                 // guarded by mutex
+  Mutex mutex;
+  std::vector<std::unique_ptr<Bundle>> all GUARDED_BY(mutex);
+  Bundle* current GUARDED_BY(mutex) = nullptr;
 };
 
 MainBundles& mainBundles() {
@@ -61,7 +61,7 @@ Bundle::Bundle(std::string path) : path_(std::move(path)) {
 
 Bundle& Bundle::main() {
   MainBundles& m = mainBundles();
-  std::lock_guard<std::mutex> lock(m.mutex);
+  MutexLock lock(m.mutex);
   if (m.current == nullptr) {
     m.all.push_back(std::unique_ptr<Bundle>(new Bundle(executableFolder())));
     m.current = m.all.back().get();
@@ -72,7 +72,7 @@ Bundle& Bundle::main() {
 void Bundle::setMainPathForTesting(std::string path) {
   auto bundle = std::unique_ptr<Bundle>(new Bundle(std::move(path)));
   MainBundles& m = mainBundles();
-  std::lock_guard<std::mutex> lock(m.mutex);
+  MutexLock lock(m.mutex);
   m.all.push_back(std::move(bundle));
   m.current = m.all.back().get();
 }

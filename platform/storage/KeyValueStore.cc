@@ -73,10 +73,10 @@ const char* const kStatementTexts[] = {
 }  // namespace
 
 std::shared_ptr<KeyValueStore> KeyValueStore::open(const std::string& name) {
-  static std::mutex mutex;
+  static Mutex mutex;
   static NoDestructor<std::map<std::string, std::weak_ptr<KeyValueStore>>> byPath;
   const std::string path = Device::current().cachesPath() + "/" + fileNameFor(name);
-  std::lock_guard<std::mutex> lock(mutex);
+  MutexLock lock(mutex);
   std::weak_ptr<KeyValueStore>& slot = (*byPath)[path];
   std::shared_ptr<KeyValueStore> store = slot.lock();
   if (!store) {
@@ -87,7 +87,7 @@ std::shared_ptr<KeyValueStore> KeyValueStore::open(const std::string& name) {
 }
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   const int64_t databaseBytes = fileSize(path_);
   const int64_t journalBytes = fileSize(path_ + "-wal");
   const bool journalsWithoutDatabase =
@@ -121,7 +121,7 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)) {
 }
 
 KeyValueStore::~KeyValueStore() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   closeDatabase();
 }
 
@@ -216,7 +216,7 @@ int KeyValueStore::foldJournal() {
 }
 
 void KeyValueStore::checkpoint() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (db_ != nullptr) foldJournal();
 }
 
@@ -309,7 +309,7 @@ bool KeyValueStore::set(const std::string& key, const Value& value) {
     return false;
   }
   const Data bytes = archive::encode(value);
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   int code = store(key, bytes);
   if (isDamage(code)) {
     // A damaged page would refuse this key's writes for good: rebuild from what still reads.
@@ -338,7 +338,7 @@ int KeyValueStore::store(const std::string& key, const Data& bytes) {
 }
 
 Value KeyValueStore::get(const std::string& key) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   sqlite3_stmt* statement = prepared(kGet);
   if (statement == nullptr) return {};
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -361,7 +361,7 @@ Value KeyValueStore::get(const std::string& key) const {
 }
 
 void KeyValueStore::remove(const std::string& key) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   sqlite3_stmt* statement = prepared(kRemove);
   if (statement == nullptr) return;
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -370,7 +370,7 @@ void KeyValueStore::remove(const std::string& key) {
 }
 
 void KeyValueStore::removeAll() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   sqlite3_stmt* statement = prepared(kRemoveAll);
   if (statement == nullptr) return;
   if (sqlite3_step(statement) != SQLITE_DONE) logError("removing every value");
@@ -378,7 +378,7 @@ void KeyValueStore::removeAll() {
 }
 
 bool KeyValueStore::contains(const std::string& key) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   sqlite3_stmt* statement = prepared(kContains);
   if (statement == nullptr) return false;
   sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

@@ -22,11 +22,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 struct sqlite3;
@@ -65,25 +65,26 @@ class KeyValueStore {
  private:
   enum Statement { kGet, kSet, kRemove, kRemoveAll, kContains, kStatementCount };
 
-  int openDatabase();   // requires mutex_; SQLite result, db_ left open on failure
-  void closeDatabase();  // requires mutex_
-  bool hasTable() const;  // requires mutex_
+  int openDatabase() REQUIRES(mutex_);  // SQLite result, db_ left open on failure
+  void closeDatabase() REQUIRES(mutex_);
+  bool hasTable() const REQUIRES(mutex_);
   // What opening found lost since the database was last written; empty when nothing.
-  std::string lossOnOpening(int64_t databaseBytes) const;  // requires mutex_
-  int foldJournal();  // requires mutex_; SQLite result, a busy reader is no failure
+  std::string lossOnOpening(int64_t databaseBytes) const REQUIRES(mutex_);
+  int foldJournal() REQUIRES(mutex_);  // SQLite result, a busy reader is no failure
   // Rows of the open database that can still be read.
-  std::vector<std::pair<std::string, Data>> readableRows() const;  // requires mutex_
+  std::vector<std::pair<std::string, Data>> readableRows() const REQUIRES(mutex_);
   // Moves a damaged database aside and opens a fresh one holding its readable rows.
-  int startOver();  // requires mutex_; SQLite result
-  int store(const std::string& key, const Data& bytes);  // requires mutex_; SQLite result
-  sqlite3_stmt* prepared(Statement s) const;  // requires mutex_; reset, nullptr when closed
-  void logError(const std::string& what) const;  // requires mutex_
+  int startOver() REQUIRES(mutex_);  // SQLite result
+  int store(const std::string& key, const Data& bytes) REQUIRES(mutex_);  // SQLite result
+  sqlite3_stmt* prepared(Statement s) const REQUIRES(mutex_);  // reset, nullptr when closed
+  void logError(const std::string& what) const REQUIRES(mutex_);
 
   const std::string path_;
-  mutable std::mutex mutex_;
-  sqlite3* db_ = nullptr;                            // guarded by mutex_
-  bool hadTable_ = false;  // guarded by mutex_; the table existed before openDatabase() made it
-  sqlite3_stmt* statements_[kStatementCount] = {};   // guarded by mutex_
+  mutable Mutex mutex_;
+  sqlite3* db_ GUARDED_BY(mutex_) = nullptr;
+  // The table existed before openDatabase() made it.
+  bool hadTable_ GUARDED_BY(mutex_) = false;
+  sqlite3_stmt* statements_[kStatementCount] GUARDED_BY(mutex_) = {};
 };
 
 }  // namespace platform

@@ -24,10 +24,10 @@ bool isItem(const Value& value) {
 }  // namespace
 
 Keychain& Keychain::shared() {
-  static std::mutex mutex;
+  static Mutex mutex;
   static NoDestructor<std::map<std::string, std::unique_ptr<Keychain>>> byPath;
   const std::string path = Device::current().keychainPath();
-  std::lock_guard<std::mutex> lock(mutex);
+  MutexLock lock(mutex);
   std::unique_ptr<Keychain>& slot = (*byPath)[path];
   if (!slot) slot = std::make_unique<Keychain>(path);
   return *slot;
@@ -54,7 +54,7 @@ Keychain::Keychain(std::string path) : path_(std::move(path)) {
 
 Keychain::Status Keychain::add(const std::string& service, const std::string& account,
                                const Data& data) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (indexOf(service, account) >= 0) return Status::kDuplicate;
   Array items = items_;
   items.push_back(Dictionary{{"service", service}, {"account", account}, {"data", data}});
@@ -64,14 +64,14 @@ Keychain::Status Keychain::add(const std::string& service, const std::string& ac
 }
 
 std::optional<Data> Keychain::find(const std::string& service, const std::string& account) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   long index = indexOf(service, account);
   if (index < 0) return std::nullopt;
   return *items_[index]["data"].data();
 }
 
 Keychain::Status Keychain::remove(const std::string& service, const std::string& account) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   long index = indexOf(service, account);
   if (index < 0) return Status::kNotFound;
   Array items = items_;

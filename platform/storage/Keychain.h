@@ -11,10 +11,10 @@
 //   encrypt them with on this stand-in device).
 // Thread-safety: every member is safe to call from any thread.
 
-#include <mutex>
 #include <optional>
 #include <string>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 namespace platform {
@@ -40,12 +40,12 @@ class Keychain {
 
  private:
   // Index of the item in items_, or -1.
-  long indexOf(const std::string& service, const std::string& account) const;  // requires mutex_
-  bool write(const Array& items);                                             // requires mutex_
+  long indexOf(const std::string& service, const std::string& account) const REQUIRES(mutex_);
+  bool write(const Array& items) REQUIRES(mutex_);
 
   const std::string path_;
-  std::mutex mutex_;
-  Array items_;  // guarded by mutex_; dictionaries {"service", "account", "data"}
+  Mutex mutex_;
+  Array items_ GUARDED_BY(mutex_);  // dictionaries {"service", "account", "data"}
 };
 
 }  // namespace platform

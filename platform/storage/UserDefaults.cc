@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SystemLog.h"
@@ -54,13 +55,13 @@ std::string fileNameFor(const std::string& bundleIdentifier) {
 
 // Every standard defaults object, by path; they live for the process.
 struct StandardRegistry {
-  std::mutex mutex;
-  std::map<std::string, std::unique_ptr<UserDefaults>> byPath;  // guarded by mutex
+  Mutex mutex;
+  std::map<std::string, std::unique_ptr<UserDefaults>> byPath GUARDED_BY(mutex);
   // The last answer, for the device and main bundle it was for (devices and bundles are never
   // freed, so an address names one for good): at-once calls ask several times per call.
-  const Device* lastDevice = nullptr;  // guarded by mutex
-  const Bundle* lastBundle = nullptr;  // guarded by mutex
-  UserDefaults* last = nullptr;        // guarded by mutex
+  const Device* lastDevice GUARDED_BY(mutex) = nullptr;
+  const Bundle* lastBundle GUARDED_BY(mutex) = nullptr;
+  UserDefaults* last GUARDED_BY(mutex) = nullptr;
 };
 
 StandardRegistry& standardRegistry() {
@@ -73,8 +74,8 @@ StandardRegistry& standardRegistry() {
 struct UserDefaults::Store : std::enable_shared_from_this<Store> {
   explicit Store(std::string filePath) : path(std::move(filePath)) {}
 
-  // Requires mutex: records a change and makes sure a write follows.
-  void changedLocked() {
+  // Records a change and makes sure a write follows.
+  void changedLocked() REQUIRES(mutex) {
     ++generation;
     if (writeScheduled) return;
     writeScheduled = true;
@@ -83,11 +84,11 @@ struct UserDefaults::Store : std::enable_shared_from_this<Store> {
 
   // Writes the values when the file lacks some; true when the file then holds them.
   bool write() {
-    std::lock_guard<std::mutex> writing(writeMutex);
+    MutexLock writing(writeMutex);
     Value snapshot;
     uint64_t snapshotGeneration = 0;
     {
-      std::lock_guard<std::mutex> lock(mutex);
+      MutexLock lock(mutex);
       writeScheduled = false;
       if (generation == writtenGeneration) return true;
       snapshot = Value(values);
@@ -102,18 +103,18 @@ struct UserDefaults::Store : std::enable_shared_from_this<Store> {
       systemLog("UserDefaults: cannot write " + path + " (" + error + ")");
       return false;
     }
-    std::lock_guard<std::mutex> lock(mutex);
+    MutexLock lock(mutex);
     writtenGeneration = snapshotGeneration;
     return true;
   }
 
   const std::string path;
-  std::mutex writeMutex;  // one write at a time, so that an older snapshot never lands last
-  mutable std::mutex mutex;
-  Dictionary values;               // guarded by mutex
-  uint64_t generation = 0;         // guarded by mutex: counts the changes
-  uint64_t writtenGeneration = 0;  // guarded by mutex: the changes the file holds
-  bool writeScheduled = false;     // guarded by mutex
+  Mutex writeMutex;  // one write at a time, so that an older snapshot never lands last
+  mutable Mutex mutex;
+  Dictionary values GUARDED_BY(mutex);
+  uint64_t generation GUARDED_BY(mutex) = 0;         // counts the changes
+  uint64_t writtenGeneration GUARDED_BY(mutex) = 0;  // the changes the file holds
+  bool writeScheduled GUARDED_BY(mutex) = false;
 };
 
 UserDefaults& UserDefaults::standard() {
@@ -121,7 +122,7 @@ UserDefaults& UserDefaults::standard() {
   const Bundle& bundle = Bundle::main();
   StandardRegistry& registry = standardRegistry();
   {
-    std::lock_guard<std::mutex> lock(registry.mutex);
+    MutexLock lock(registry.mutex);
     if (registry.last != nullptr && registry.lastDevice == &device && registry.lastBundle == &bundle) {
       return *registry.last;
     }
@@ -134,7 +135,7 @@ UserDefaults& UserDefaults::standard() {
     center.addObserver(kApplicationWillTerminate, [](const Notification&) { synchronizeStandard(); });
     std::atexit(synchronizeStandard);
   });
-  std::lock_guard<std::mutex> lock(registry.mutex);
+  MutexLock lock(registry.mutex);
   std::unique_ptr<UserDefaults>& slot = registry.byPath[path];
   if (!slot) slot = std::make_unique<UserDefaults>(path);
   registry.lastDevice = &device;
@@ -145,7 +146,7 @@ UserDefaults& UserDefaults::standard() {
 
 void UserDefaults::synchronizeStandard() {
   StandardRegistry& registry = standardRegistry();
-  std::lock_guard<std::mutex> lock(registry.mutex);
+  MutexLock lock(registry.mutex);
   for (auto& [path, defaults] : registry.byPath) defaults->synchronize();
 }
 
@@ -169,7 +170,7 @@ UserDefaults::~UserDefaults() { store_->write(); }
 const std::string& UserDefaults::path() const { return store_->path; }
 
 Value UserDefaults::object(std::string_view key) const {
-  std::lock_guard<std::mutex> lock(store_->mutex);
+  MutexLock lock(store_->mutex);
   return store_->values.get(key);
 }
 
@@ -182,7 +183,7 @@ void UserDefaults::set(std::string key, Value value) {
     systemLog("UserDefaults: refusing a value that is no property list for key " + key);
     return;
   }
-  std::lock_guard<std::mutex> lock(store_->mutex);
+  MutexLock lock(store_->mutex);
   // The launch sets "argc" to the count of the run before, as a rule: the file holds it already.
   if (const Value* current = store_->values.find(key); current != nullptr && *current == value) return;
   store_->values.set(std::move(key), std::move(value));
@@ -190,7 +191,7 @@ void UserDefaults::set(std::string key, Value value) {
 }
 
 void UserDefaults::remove(std::string_view key) {
-  std::lock_guard<std::mutex> lock(store_->mutex);
+  MutexLock lock(store_->mutex);
   if (!store_->values.erase(key)) return;
   store_->changedLocked();
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/task/TaskScheduler.h"
 
@@ -15,13 +16,13 @@ std::atomic<Clock*> overrideClock{nullptr};
 // Blocking waits with a ManualClock timeout, woken when a manual clock moves. Lock order: the
 // registry's mutex, then a waiter's.
 struct Waiter {
-  std::mutex* mutex;
+  Mutex* mutex;
   std::condition_variable* condition;
 };
 
 struct WaiterRegistry {
-  std::mutex mutex;
-  std::vector<const Waiter*> waiters;
+  Mutex mutex;
+  std::vector<const Waiter*> waiters GUARDED_BY(mutex);
 };
 
 WaiterRegistry& waiterRegistry() {
@@ -31,10 +32,10 @@ WaiterRegistry& waiterRegistry() {
 
 void wakeWaiters() {
   WaiterRegistry& r = waiterRegistry();
-  std::lock_guard lock(r.mutex);
+  MutexLock lock(r.mutex);
   for (const Waiter* waiter : r.waiters) {
     // Taking the waiter's mutex orders this after its check of the clock.
-    { std::lock_guard waiterLock(*waiter->mutex); }
+    { MutexLock waiterLock(*waiter->mutex); }
     waiter->condition->notify_all();
   }
 }
@@ -82,11 +83,11 @@ ScopedClockOverride::ScopedClockOverride(Clock& clock) : previous_(overrideClock
 
 ScopedClockOverride::~ScopedClockOverride() { overrideClock.store(previous_); }
 
-bool waitWithTimeout(std::mutex& mutex, std::condition_variable& condition, double timeoutSeconds,
+bool waitWithTimeout(Mutex& mutex, std::condition_variable& condition, double timeoutSeconds,
                      const std::function<bool()>& tryTake) {
   if (timeoutSeconds < 0) {
-    std::unique_lock lock(mutex);
-    condition.wait(lock, tryTake);
+    MutexLock lock(mutex);
+    lock.wait(condition, tryTake);
     return true;
   }
   const Clock& clock = Clock::current();
@@ -94,25 +95,25 @@ bool waitWithTimeout(std::mutex& mutex, std::condition_variable& condition, doub
     const auto limit = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(timeoutSeconds));
-    std::unique_lock lock(mutex);
-    return condition.wait_until(lock, limit, tryTake);
+    MutexLock lock(mutex);
+    return lock.waitUntil(condition, limit, tryTake);
   }
   const double deadline = clock.now() + timeoutSeconds;
   const Waiter waiter{&mutex, &condition};
   WaiterRegistry& r = waiterRegistry();
   {
-    std::lock_guard lock(r.mutex);
+    MutexLock lock(r.mutex);
     r.waiters.push_back(&waiter);
   }
   bool taken = false;
   {
-    std::unique_lock lock(mutex);
-    condition.wait(lock, [&] {
+    MutexLock lock(mutex);
+    lock.wait(condition, [&] {
       taken = tryTake();
       return taken || clock.now() >= deadline;
     });
   }
-  std::lock_guard lock(r.mutex);
+  MutexLock lock(r.mutex);
   r.waiters.erase(std::find(r.waiters.begin(), r.waiters.end(), &waiter));
   return taken;
 }

@@ -13,7 +13,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <mutex>
+
+#include "platform/base/Mutex.h"
 
 namespace platform {
 
@@ -79,7 +80,7 @@ class ScopedClockOverride {
 // tryTake() runs under `mutex` and claims what it waits for, so a true result is never lost to
 // a competing waiter. A ManualClock timeout expires when the clock is advanced past it.
 // Returns tryTake()'s last result.
-bool waitWithTimeout(std::mutex& mutex, std::condition_variable& condition, double timeoutSeconds,
-                     const std::function<bool()>& tryTake);
+bool waitWithTimeout(Mutex& mutex, std::condition_variable& condition, double timeoutSeconds,
+                     const std::function<bool()>& tryTake) EXCLUDES(mutex);
 
 }  // namespace platform

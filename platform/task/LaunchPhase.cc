@@ -1,7 +1,8 @@
 #include "platform/task/LaunchPhase.h"
 
 #include <condition_variable>
-#include <mutex>
+
+#include "platform/base/Mutex.h"
 
 namespace platform {
 namespace {
@@ -9,9 +10,9 @@ namespace {
 enum class Phase { kNotLaunched, kLaunching, kLaunched };
 
 struct State {
-  std::mutex mutex;
+  Mutex mutex;
   std::condition_variable ended;
-  Phase phase = Phase::kNotLaunched;  // guarded by mutex
+  Phase phase GUARDED_BY(mutex) = Phase::kNotLaunched;
 };
 
 State& state() {
@@ -23,14 +24,14 @@ State& state() {
 
 void LaunchPhase::begin() {
   State& s = state();
-  std::lock_guard lock(s.mutex);
+  MutexLock lock(s.mutex);
   if (s.phase == Phase::kNotLaunched) s.phase = Phase::kLaunching;
 }
 
 void LaunchPhase::end() {
   State& s = state();
   {
-    std::lock_guard lock(s.mutex);
+    MutexLock lock(s.mutex);
     s.phase = Phase::kLaunched;
   }
   s.ended.notify_all();
@@ -38,8 +39,8 @@ void LaunchPhase::end() {
 
 void LaunchPhase::waitUntilEnded() {
   State& s = state();
-  std::unique_lock lock(s.mutex);
-  s.ended.wait(lock, [&s] { return s.phase != Phase::kLaunching; });
+  MutexLock lock(s.mutex);
+  lock.wait(s.ended, [&s]() REQUIRES(s.mutex) { return s.phase != Phase::kLaunching; });
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/task/Clock.h"
@@ -95,14 +96,14 @@ void SerialQueue::asyncAfter(double seconds, Task task) {
 void SerialQueue::sync(Task task) { scheduler_->postAndWait(std::move(task)); }
 
 void DispatchGroup::enter() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   ++count_;
 }
 
 void DispatchGroup::leave() {
   std::vector<std::pair<DispatchQueue*, Task>> due;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (count_ == 0) {
       systemLog("DispatchGroup: leave() without a matching enter() ignored");
       return;
@@ -117,7 +118,7 @@ void DispatchGroup::leave() {
 
 void DispatchGroup::notify(DispatchQueue& queue, Task task) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (count_ > 0) {
       notifications_.emplace_back(&queue, std::move(task));
       return;
@@ -127,20 +128,21 @@ void DispatchGroup::notify(DispatchQueue& queue, Task task) {
 }
 
 bool DispatchGroup::wait(double timeoutSeconds) {
-  return waitWithTimeout(mutex_, empty_, timeoutSeconds, [this] { return count_ == 0; });
+  return waitWithTimeout(mutex_, empty_, timeoutSeconds,
+                         [this]() REQUIRES(mutex_) { return count_ == 0; });
 }
 
 Semaphore::Semaphore(long value) : value_(value) {}
 
 void Semaphore::signal() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   ++value_;
   // Under the lock: a woken wait() may destroy the semaphore as soon as the lock is free.
   available_.notify_one();
 }
 
 bool Semaphore::wait(double timeoutSeconds) {
-  return waitWithTimeout(mutex_, available_, timeoutSeconds, [this] {
+  return waitWithTimeout(mutex_, available_, timeoutSeconds, [this]() REQUIRES(mutex_) {
     if (value_ <= 0) return false;
     --value_;
     return true;

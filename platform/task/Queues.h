@@ -10,12 +10,12 @@
 
 #include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/task/Task.h"
 
 namespace platform {
@@ -67,10 +67,10 @@ class DispatchGroup {
   bool wait(double timeoutSeconds = -1);
 
  private:
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable empty_;
-  long count_ = 0;
-  std::vector<std::pair<DispatchQueue*, Task>> notifications_;
+  long count_ GUARDED_BY(mutex_) = 0;
+  std::vector<std::pair<DispatchQueue*, Task>> notifications_ GUARDED_BY(mutex_);
 };
 
 // A counting semaphore.
@@ -83,9 +83,9 @@ class Semaphore {
   bool wait(double timeoutSeconds = -1);
 
  private:
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable available_;
-  long value_;
+  long value_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 
 namespace platform {
@@ -26,8 +27,8 @@ std::atomic<uint64_t> nextSequence{1};
 thread_local TaskScheduler* currentHome = nullptr;
 
 struct Registry {
-  std::mutex mutex;
-  std::vector<std::weak_ptr<TaskScheduler>> schedulers;
+  Mutex mutex;
+  std::vector<std::weak_ptr<TaskScheduler>> schedulers GUARDED_BY(mutex);
 };
 
 Registry& registry() {
@@ -37,7 +38,7 @@ Registry& registry() {
 
 std::vector<std::shared_ptr<TaskScheduler>> liveSchedulers() {
   Registry& r = registry();
-  std::lock_guard lock(r.mutex);
+  MutexLock lock(r.mutex);
   std::vector<std::shared_ptr<TaskScheduler>> live;
   std::vector<std::weak_ptr<TaskScheduler>> kept;
   for (auto& weak : r.schedulers) {
@@ -63,7 +64,7 @@ class TaskScheduler::Handoff {
 
   void signal() {
     {
-      std::lock_guard lock(mutex_);
+      MutexLock lock(mutex_);
       done_ = true;
     }
     condition_.notify_all();
@@ -75,13 +76,13 @@ class TaskScheduler::Handoff {
       waiterHome_->runUntil([this] { return done_.load(); }, std::nullopt, std::nullopt);
       return;
     }
-    std::unique_lock lock(mutex_);
-    condition_.wait(lock, [this] { return done_.load(); });
+    MutexLock lock(mutex_);
+    lock.wait(condition_, [this] { return done_.load(); });
   }
 
  private:
   const std::shared_ptr<TaskScheduler> waiterHome_;
-  std::mutex mutex_;
+  Mutex mutex_;
   std::condition_variable condition_;
   std::atomic<bool> done_{false};
 };
@@ -105,7 +106,7 @@ TaskScheduler::Ready::~Ready() {
 std::shared_ptr<TaskScheduler> TaskScheduler::create(bool waitForHandoff) {
   std::shared_ptr<TaskScheduler> scheduler(new TaskScheduler(waitForHandoff));
   Registry& r = registry();
-  std::lock_guard lock(r.mutex);
+  MutexLock lock(r.mutex);
   r.schedulers.push_back(scheduler);
   return scheduler;
 }
@@ -127,7 +128,7 @@ uint64_t TaskScheduler::schedule(double delaySeconds, double repeatSeconds, Task
   const Clock& clock = Clock::current();
   const double deadline = clock.now() + std::max(delaySeconds, 0.0);
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (stopped_) return id;
     delayed_.emplace(Key{deadline, nextSequence++},
                      Delayed{id, &clock, isManual(&clock), repeatSeconds, deadline, 0, std::move(shared)});
@@ -141,7 +142,7 @@ bool TaskScheduler::cancel(uint64_t id) {
   std::vector<Delayed> droppedDelayed;
   std::vector<Ready> droppedReady;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     for (auto it = delayed_.begin(); it != delayed_.end();) {
       if (it->second.id == id) {
         droppedDelayed.push_back(std::move(it->second));
@@ -164,7 +165,7 @@ bool TaskScheduler::cancel(uint64_t id) {
 }
 
 bool TaskScheduler::runOne() {
-  std::unique_lock lock(mutex_);
+  MutexLock lock(mutex_);
   promoteDueLocked();
   if (ready_.empty()) return false;
   Ready ready = std::move(ready_.front());
@@ -188,7 +189,7 @@ bool TaskScheduler::runUntil(const std::function<bool()>& done,
                                   std::chrono::duration<double>(*pollSeconds));
       if (!wakeAt || poll < *wakeAt) wakeAt = poll;
     }
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     // Without polling, done() is cheap and lock-free by contract and is checked under the lock,
     // so a wake() after it changed is never missed.
     waitLocked(lock, pollSeconds ? std::function<bool()>() : done, wakeAt);
@@ -199,7 +200,7 @@ void TaskScheduler::serve() {
   adoptCurrentThread();
   for (;;) {
     if (runOne()) continue;
-    std::unique_lock lock(mutex_);
+    MutexLock lock(mutex_);
     waitLocked(lock, nullptr, std::nullopt);
     if (stopped_) return;
   }
@@ -223,7 +224,7 @@ void TaskScheduler::stop() {
   std::deque<Ready> ready;
   std::map<Key, Delayed> delayed;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     stopped_ = true;
     ready.swap(ready_);
     delayed.swap(delayed_);
@@ -234,7 +235,7 @@ void TaskScheduler::stop() {
 void TaskScheduler::discardAll() {
   std::deque<Ready> ready;
   std::map<Key, Delayed> delayed;
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   ready.swap(ready_);
   delayed.swap(delayed_);
   // `ready` and `delayed` die after the lock is released (declared before it).
@@ -242,7 +243,7 @@ void TaskScheduler::discardAll() {
 
 void TaskScheduler::enqueue(Ready ready) {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (stopped_) return;  // `ready` is dropped, which releases a waiting hand-over
     ready_.push_back(std::move(ready));
   }
@@ -293,7 +294,7 @@ std::optional<SteadyClock::time_point> TaskScheduler::nextRealWakeLocked() const
   return wake;
 }
 
-void TaskScheduler::waitLocked(std::unique_lock<std::mutex>& lock, const std::function<bool()>& wakeUp,
+void TaskScheduler::waitLocked(MutexLock& lock, const std::function<bool()>& wakeUp,
                                std::optional<SteadyClock::time_point> limit) {
   for (;;) {
     promoteDueLocked();
@@ -302,21 +303,21 @@ void TaskScheduler::waitLocked(std::unique_lock<std::mutex>& lock, const std::fu
     auto wakeAt = nextRealWakeLocked();
     if (limit && (!wakeAt || *limit < *wakeAt)) wakeAt = limit;
     if (wakeAt) {
-      changed_.wait_until(lock, *wakeAt);
+      lock.waitUntil(changed_, *wakeAt);
     } else {
-      changed_.wait(lock);
+      lock.wait(changed_);
     }
   }
 }
 
 void TaskScheduler::wake() {
   // Taking the lock orders this after a waiter's check of its wake-up condition.
-  { std::lock_guard lock(mutex_); }
+  { MutexLock lock(mutex_); }
   changed_.notify_all();
 }
 
 std::optional<TaskScheduler::Key> TaskScheduler::earliestOf(const Clock& clock) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   for (const auto& [key, entry] : delayed_) {
     if (entry.clock == &clock) return key;
   }
@@ -324,7 +325,7 @@ std::optional<TaskScheduler::Key> TaskScheduler::earliestOf(const Clock& clock) 
 }
 
 std::optional<std::pair<uint64_t, std::shared_ptr<Task>>> TaskScheduler::extract(const Key& key) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   auto it = delayed_.find(key);
   if (it == delayed_.end()) return std::nullopt;
   Delayed entry = std::move(it->second);
@@ -385,7 +386,7 @@ void TaskScheduler::advance(ManualClock& clock, double seconds) {
 void TaskScheduler::discardWorkOf(const Clock& clock) {
   for (auto& scheduler : liveSchedulers()) {
     std::vector<Delayed> dropped;
-    std::lock_guard lock(scheduler->mutex_);
+    MutexLock lock(scheduler->mutex_);
     for (auto it = scheduler->delayed_.begin(); it != scheduler->delayed_.end();) {
       if (it->second.clock == &clock) {
         dropped.push_back(std::move(it->second));

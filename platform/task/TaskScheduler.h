@@ -18,10 +18,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
 
+#include "platform/base/Mutex.h"
 #include "platform/task/Clock.h"
 #include "platform/task/Task.h"
 
@@ -100,12 +100,13 @@ class TaskScheduler : public std::enable_shared_from_this<TaskScheduler> {
 
   explicit TaskScheduler(bool waitForHandoff);
   void enqueue(Ready ready);
-  // Moves due real-clock entries to the ready list. Requires mutex_.
-  void promoteDueLocked();
-  std::optional<std::chrono::steady_clock::time_point> nextRealWakeLocked() const;
+  // Moves due real-clock entries to the ready list.
+  void promoteDueLocked() REQUIRES(mutex_);
+  std::optional<std::chrono::steady_clock::time_point> nextRealWakeLocked() const
+      REQUIRES(mutex_);
   // Waits (mutex_ held through `lock`) until work is ready, stop(), `wakeUp()` or `limit`.
-  void waitLocked(std::unique_lock<std::mutex>& lock, const std::function<bool()>& wakeUp,
-                  std::optional<std::chrono::steady_clock::time_point> limit);
+  void waitLocked(MutexLock& lock, const std::function<bool()>& wakeUp,
+                  std::optional<std::chrono::steady_clock::time_point> limit) REQUIRES(mutex_);
   std::optional<Key> earliestOf(const Clock& clock) const;
   // Takes the entry out (re-arming a timer) and returns its id and task.
   std::optional<std::pair<uint64_t, std::shared_ptr<Task>>> extract(const Key& key);
@@ -114,11 +115,11 @@ class TaskScheduler : public std::enable_shared_from_this<TaskScheduler> {
   void runHandedOver(uint64_t id, std::shared_ptr<Task> task);
 
   const bool waitForHandoff_;
-  mutable std::mutex mutex_;
+  mutable Mutex mutex_;
   std::condition_variable changed_;
-  std::deque<Ready> ready_;
-  std::map<Key, Delayed> delayed_;
-  bool stopped_ = false;
+  std::deque<Ready> ready_ GUARDED_BY(mutex_);
+  std::map<Key, Delayed> delayed_ GUARDED_BY(mutex_);
+  bool stopped_ GUARDED_BY(mutex_) = false;
 };
 
 }  // namespace platform

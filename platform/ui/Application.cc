@@ -53,12 +53,12 @@ Application& Application::shared() {
 }
 
 void Application::setDelegate(std::shared_ptr<ApplicationDelegate> delegate) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   delegate_ = std::move(delegate);
 }
 
 std::shared_ptr<ApplicationDelegate> Application::delegate() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return delegate_;
 }
 
@@ -127,7 +127,7 @@ bool Application::continueUserActivity(const Dictionary& activity) {
 bool Application::deliverDeviceToken(const Data& token) {
   std::shared_ptr<ApplicationDelegate> target;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     if (!registeredForRemoteNotifications_) return false;
     target = delegate_;
   }
@@ -136,17 +136,17 @@ bool Application::deliverDeviceToken(const Data& token) {
 }
 
 Application::State Application::applicationState() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return state_;
 }
 
 void Application::setState(State state) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   state_ = state;
 }
 
 std::vector<std::shared_ptr<Window>> Application::windows() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   std::vector<std::shared_ptr<Window>> live;
   for (Window* window : windows_) {
     // A window under construction or destruction has no owner to share yet (or any more).
@@ -158,22 +158,22 @@ std::vector<std::shared_ptr<Window>> Application::windows() const {
 }
 
 std::shared_ptr<Window> Application::keyWindow() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return keyWindow_.lock();
 }
 
 void Application::addWindow(Window* window) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   windows_.push_back(window);
 }
 
 void Application::removeWindow(Window* window) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   std::erase(windows_, window);
 }
 
 void Application::makeKey(const std::shared_ptr<Window>& window) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   keyWindow_ = window;
 }
 
@@ -205,25 +205,25 @@ void Application::open(const Url& url, const Dictionary& /*options*/,
 bool Application::openURL(const Url& url) { return recordOpen(url); }
 
 int64_t Application::applicationIconBadgeNumber() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return badge_;
 }
 
 void Application::setApplicationIconBadgeNumber(int64_t number) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   badge_ = number;
 }
 
 void Application::registerForRemoteNotifications() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     registeredForRemoteNotifications_ = true;
   }
   addRecord(kRecordRegisterForRemoteNotifications, {});
 }
 
 bool Application::isRegisteredForRemoteNotifications() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return registeredForRemoteNotifications_;
 }
 
@@ -238,21 +238,21 @@ void Application::addRecord(std::string kind, Dictionary details) {
     }
   }
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     records_.push_back({std::move(kind), std::move(details)});
   }
   systemLog(line);
 }
 
 std::vector<ApplicationRecord> Application::records() const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   return records_;
 }
 
 void Application::resetForTesting() {
   std::shared_ptr<ApplicationDelegate> oldDelegate;  // released outside the lock
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     oldDelegate = std::move(delegate_);
     state_ = State::kNotRunning;
     keyWindow_.reset();

@@ -26,10 +26,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 
@@ -113,14 +113,14 @@ class Application {
   void setState(State state);
   bool recordOpen(const Url& url);
 
-  mutable std::mutex mutex_;
-  std::shared_ptr<ApplicationDelegate> delegate_;  // guarded by mutex_, like all below
-  State state_ = State::kNotRunning;
-  std::vector<Window*> windows_;
-  std::weak_ptr<Window> keyWindow_;
-  int64_t badge_ = 0;
-  bool registeredForRemoteNotifications_ = false;
-  std::vector<ApplicationRecord> records_;
+  mutable Mutex mutex_;
+  std::shared_ptr<ApplicationDelegate> delegate_ GUARDED_BY(mutex_);
+  State state_ GUARDED_BY(mutex_) = State::kNotRunning;
+  std::vector<Window*> windows_ GUARDED_BY(mutex_);
+  std::weak_ptr<Window> keyWindow_ GUARDED_BY(mutex_);
+  int64_t badge_ GUARDED_BY(mutex_) = 0;
+  bool registeredForRemoteNotifications_ GUARDED_BY(mutex_) = false;
+  std::vector<ApplicationRecord> records_ GUARDED_BY(mutex_);
 };
 
 }  // namespace platform

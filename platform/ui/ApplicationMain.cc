@@ -1,8 +1,8 @@
 #include "platform/ui/ApplicationMain.h"
 
 #include <map>
-#include <mutex>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/SystemLog.h"
 #include "platform/ui/Application.h"
@@ -11,8 +11,8 @@ namespace platform {
 namespace {
 
 struct Registry {
-  std::mutex mutex;
-  std::map<std::string, ApplicationDelegateFactory, std::less<>> factories;  // guarded by mutex
+  Mutex mutex;
+  std::map<std::string, ApplicationDelegateFactory, std::less<>> factories GUARDED_BY(mutex);
 };
 
 Registry& registry() {
@@ -24,7 +24,7 @@ Registry& registry() {
 
 void registerApplicationDelegateClass(std::string className, ApplicationDelegateFactory factory) {
   Registry& classes = registry();
-  std::lock_guard lock(classes.mutex);
+  MutexLock lock(classes.mutex);
   classes.factories[std::move(className)] = std::move(factory);
 }
 
@@ -32,7 +32,7 @@ std::shared_ptr<ApplicationDelegate> makeApplicationDelegate(std::string_view cl
   ApplicationDelegateFactory factory;
   {
     Registry& classes = registry();
-    std::lock_guard lock(classes.mutex);
+    MutexLock lock(classes.mutex);
     auto found = classes.factories.find(className);
     if (found == classes.factories.end()) return nullptr;
     factory = found->second;
