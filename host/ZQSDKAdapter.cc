@@ -1,6 +1,5 @@
 #include "host/ZQSDKAdapter.h"
 
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "host/ZQSDK_Template_Tool.h"
 #include "host/ZQSDK_UnityFramework.h"
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/SystemLog.h"
 #include "platform/task/MainLoop.h"
 #include "sdk/core/ZQSDK_Const.h"
@@ -17,8 +17,8 @@ namespace {
 // Stored orders are verified again once the launch has settled.
 constexpr double kUnfinishedOrdersDelaySeconds = 3;
 
-std::mutex facadeMutex;
-std::shared_ptr<ZQSDKAdapterFacade>& facadeInUse() {  // guarded by facadeMutex
+platform::Mutex facadeMutex;
+std::shared_ptr<ZQSDKAdapterFacade>& facadeInUse() REQUIRES(facadeMutex) {
   static std::shared_ptr<ZQSDKAdapterFacade>* const facade =
       new std::shared_ptr<ZQSDKAdapterFacade>(std::make_shared<ZQSDKAdapterFacade>());
   return *facade;
@@ -35,12 +35,12 @@ const std::shared_ptr<ZQSDKAdapter>& ZQSDKAdapter::sharedOwner() {
 ZQSDKAdapter& ZQSDKAdapter::ShareInstance() { return *sharedOwner(); }
 
 std::shared_ptr<ZQSDKAdapterFacade> ZQSDKAdapter::facade() {
-  std::lock_guard lock(facadeMutex);
+  platform::MutexLock lock(facadeMutex);
   return facadeInUse();
 }
 
 void ZQSDKAdapter::setFacadeForTesting(std::shared_ptr<ZQSDKAdapterFacade> facade) {
-  std::lock_guard lock(facadeMutex);
+  platform::MutexLock lock(facadeMutex);
   facadeInUse() = facade != nullptr ? std::move(facade) : std::make_shared<ZQSDKAdapterFacade>();
 }
 

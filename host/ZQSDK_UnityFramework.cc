@@ -49,12 +49,12 @@ ZQSDK_UnityFramework::ZQSDK_UnityFramework() {
 }
 
 std::shared_ptr<UnityRuntimeFramework> ZQSDK_UnityFramework::ufw() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return ufw_;
 }
 
 void ZQSDK_UnityFramework::setUfw(std::shared_ptr<UnityRuntimeFramework> ufw) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   ufw_ = std::move(ufw);
 }
 

@@ -15,9 +15,9 @@
 // thread (ufw is guarded by a mutex).
 
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 #include "runtime/UnityRuntimeInterface.h"
 
@@ -54,7 +54,7 @@ class ZQSDK_UnityFramework {
  private:
   ZQSDK_UnityFramework();
 
-  mutable std::mutex mutex_;
-  std::shared_ptr<UnityRuntimeFramework> ufw_;  // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  std::shared_ptr<UnityRuntimeFramework> ufw_ GUARDED_BY(mutex_);
   UnityFrameworkListener listener_;
 };

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <stdexcept>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/Json.h"
 #include "platform/device/Device.h"
@@ -24,8 +24,8 @@ using platform::Value;
 
 // One lock for every kit: whole lines, and one order per file that matches the order in which
 // the records were made.
-std::mutex& appendMutex() {
-  static std::mutex mutex;
+platform::Mutex& appendMutex() {
+  static platform::Mutex mutex;
   return mutex;
 }
 
@@ -131,7 +131,7 @@ void KitRecorder::record(std::string_view call, const platform::Dictionary& argu
         Value(platform::Dictionary{{"kit", kit_}, {"call", std::string(call)},
                                    {"time", line["time"]}, {"unwritable", error}}));
   }
-  std::lock_guard lock(appendMutex());
+  platform::MutexLock lock(appendMutex());
   std::string file = path();
   if (!appendLine(file, *text + "\n", &error)) {
     platform::systemLog("KitRecorder: cannot append to " + file + ": " + error);
@@ -140,7 +140,7 @@ void KitRecorder::record(std::string_view call, const platform::Dictionary& argu
 
 std::vector<platform::Dictionary> KitRecorder::read(std::string_view kit) {
   std::vector<platform::Dictionary> records;
-  std::lock_guard lock(appendMutex());
+  platform::MutexLock lock(appendMutex());
   std::ifstream in(pathOf(kit));
   std::string line;
   while (std::getline(in, line)) {

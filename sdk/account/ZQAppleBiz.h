@@ -48,13 +48,13 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/appstore/AppStorePaymentQueue.h"
 #include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/pay/ZQOrderModel.h"
@@ -101,9 +101,10 @@ class ZQAppleBiz final : public platform::AppStorePaymentTransactionObserver,
  private:
   // Completions hold the component weakly through this: it is reset when the component goes.
   const std::shared_ptr<ZQAppleBiz*> self_;
-  std::mutex requestsMutex_;
-  // Products requests that may still answer; guarded by requestsMutex_.
-  std::vector<std::weak_ptr<platform::AppStoreProductsRequest>> requests_;
+  platform::Mutex requestsMutex_;
+  // Products requests that may still answer.
+  std::vector<std::weak_ptr<platform::AppStoreProductsRequest>> requests_
+      GUARDED_BY(requestsMutex_);
   // Store keys of the orders whose verification answer is awaited; main thread.
   std::set<std::string> verifying_;
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 
 namespace {
@@ -46,12 +46,12 @@ struct Observation {
   uint64_t token;
 };
 
-std::mutex& registryMutex() {
-  static std::mutex mutex;
+platform::Mutex& registryMutex() {
+  static platform::Mutex mutex;
   return mutex;
 }
 
-std::vector<Observation>& registry() {
+std::vector<Observation>& registry() REQUIRES(registryMutex()) {
   static platform::NoDestructor<std::vector<Observation>> observations;
   return *observations;
 }
@@ -65,7 +65,7 @@ void observe(Protocol* listener, const OperationEntry<Protocol> (&operations)[N]
         entry.name, [listener, handler = entry.handler](const platform::Notification& notification) {
           (listener->*handler)(notification);
         });
-    std::lock_guard lock(registryMutex());
+    platform::MutexLock lock(registryMutex());
     registry().push_back({listener, entry.name, token});
   }
 }
@@ -74,7 +74,7 @@ template <typename Protocol, size_t N>
 void forget(Protocol* listener, const OperationEntry<Protocol> (&operations)[N]) {
   std::vector<uint64_t> tokens;
   {
-    std::lock_guard lock(registryMutex());
+    platform::MutexLock lock(registryMutex());
     std::erase_if(registry(), [&](const Observation& observation) {
       const bool ours =
           observation.listener == listener &&

@@ -2,17 +2,17 @@
 
 #include <atomic>
 #include <exception>
-#include <mutex>
 
 #include "kits/FirebaseApp.h"
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 namespace {
 
 std::atomic<bool> g_firebaseInitStatus{false};
 // Serialises starts, so that two first starts on different threads configure the client once.
-std::mutex g_startMutex;
+platform::Mutex g_startMutex;
 
 constexpr char kServicePropertyListMissing[] =
     "GoogleService-Info配置信息丢失，请检查是否有集成到项目中";
@@ -30,7 +30,7 @@ void fail(const ZQSDK_Firebase_Processor::FailBlock& block, int64_t code,
 
 void ZQSDK_Firebase_Processor::initFirebaseSDK(const SucBlock& sucBlock,
                                                const FailBlock& failBlock) {
-  std::unique_lock lock(g_startMutex);
+  platform::MutexLock lock(g_startMutex);
   if (g_firebaseInitStatus.load()) {
     lock.unlock();
     succeed(sucBlock, "已初始化完成");
@@ -84,6 +84,6 @@ void ZQSDK_Firebase_Processor::eventReport_customEvent(const platform::Value& ev
 bool ZQSDK_Firebase_Processor::firebaseInitStatus() { return g_firebaseInitStatus.load(); }
 
 void ZQSDK_Firebase_Processor::resetForTesting() {
-  std::lock_guard lock(g_startMutex);
+  platform::MutexLock lock(g_startMutex);
   g_firebaseInitStatus.store(false);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 #include <string_view>
 
 #include "platform/base/Format.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/SystemLog.h"
@@ -68,11 +68,11 @@ platform::Value mainBundleConfig() {
 }  // namespace
 
 platform::Value ZQCache::getConfigInfo() {
-  static std::mutex mutex;
+  static platform::Mutex mutex;
   static platform::NoDestructor<std::string> rememberedBundle;
   static platform::NoDestructor<platform::Value> remembered;
   const std::string bundle = platform::Bundle::main().path();
-  std::lock_guard<std::mutex> lock(mutex);
+  platform::MutexLock lock(mutex);
   if (!remembered->isAbsent() && *rememberedBundle == bundle) return *remembered;
   platform::Value config = resourceBundleConfig();
   if (config.isAbsent()) config = mainBundleConfig();
@@ -88,18 +88,18 @@ platform::Dictionary ZQCache::configWithoutSecrets(const platform::Value& config
 }
 
 std::shared_ptr<platform::KeyValueStore> ZQCache::getYY() {
-  static std::mutex mutex;
+  static platform::Mutex mutex;
   static platform::NoDestructor<std::string> heldDevice;
   static platform::NoDestructor<std::shared_ptr<platform::KeyValueStore>> held;
   const std::string device = platform::Device::current().folder();
-  std::lock_guard<std::mutex> lock(mutex);
+  platform::MutexLock lock(mutex);
   if (!*held) {
     // The held store is never destroyed, so nothing would fold its journal into the database
     // file: a lost or damaged journal would take the login and unverified orders with it.
     auto checkpoint = [](const platform::Notification&) {
       std::shared_ptr<platform::KeyValueStore> store;
       {
-        std::lock_guard<std::mutex> lock(mutex);
+        platform::MutexLock lock(mutex);
         store = *held;
       }
       store->checkpoint();

@@ -1,9 +1,9 @@
 #include "sdk/core/ZQKeychain.h"
 
 #include <cstdio>
-#include <mutex>
 #include <random>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/SystemLog.h"
 #include "platform/codec/KeyedArchive.h"
 #include "platform/storage/Keychain.h"
@@ -22,11 +22,11 @@ constexpr char kSecAttrAccessibleAfterFirstUnlock[] = "kSecAttrAccessibleAfterFi
 
 // A random (version 4) UUID in its upper-case text form.
 std::string newUUID() {
-  static std::mutex mutex;
+  static platform::Mutex mutex;
   static std::mt19937_64 generator{std::random_device{}()};
   uint8_t bytes[16];
   {
-    std::lock_guard<std::mutex> lock(mutex);
+    platform::MutexLock lock(mutex);
     for (int i = 0; i < 16; i += 8) {
       const uint64_t word = generator();
       for (int j = 0; j < 8; ++j) bytes[i + j] = static_cast<uint8_t>(word >> (8 * j));
@@ -91,8 +91,8 @@ void ZQKeychain::deleteKeyData(const std::string& key) {
 std::string ZQKeychain::getUUID() {
   // Held while looking and writing, so that callers racing on a fresh device all get the one
   // identifier that is kept.
-  static std::mutex mutex;
-  std::lock_guard<std::mutex> lock(mutex);
+  static platform::Mutex mutex;
+  platform::MutexLock lock(mutex);
   const platform::Value stored = loadData(kUUIDKey);
   if (stored.isText() && !stored.text()->empty()) return *stored.text();
   std::string uuid = newUUID();

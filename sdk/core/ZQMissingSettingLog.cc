@@ -1,16 +1,16 @@
 #include "sdk/core/ZQMissingSettingLog.h"
 
-#include <mutex>
 #include <set>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/SystemLog.h"
 #include "sdk/core/ZQSDK_Tool.h"
 
 namespace {
 
 struct Reported {
-  std::mutex mutex;
-  std::set<std::string, std::less<>> services;  // guarded by mutex
+  platform::Mutex mutex;
+  std::set<std::string, std::less<>> services GUARDED_BY(mutex);
 };
 
 Reported& reported() {
@@ -30,7 +30,7 @@ void ZQMissingSettingLog::report(std::string_view service, const platform::Value
   if (missing.empty()) return;
   {
     Reported& state = reported();
-    std::lock_guard lock(state.mutex);
+    platform::MutexLock lock(state.mutex);
     if (!state.services.emplace(service).second) return;
   }
   platform::systemLog(std::string(service) + " stays off: the configuration has no " + missing);

@@ -18,12 +18,12 @@ bool isPurchaseOutcome(int64_t type) {
 }  // namespace
 
 std::shared_ptr<ZQPublicSDKDelegate> ZQPublicSDK::delegate() const {
-  std::lock_guard lock(delegate_mutex_);
+  platform::MutexLock lock(delegate_mutex_);
   return delegate_.lock();
 }
 
 void ZQPublicSDK::setDelegate(const std::shared_ptr<ZQPublicSDKDelegate>& delegate) {
-  std::lock_guard lock(delegate_mutex_);
+  platform::MutexLock lock(delegate_mutex_);
   delegate_ = delegate;
 }
 

@@ -36,18 +36,12 @@ constexpr int64_t kPermissionNetwork = 1;
 constexpr int64_t kPermissionNotifications = 6;
 constexpr double kTrackingRequestDelaySeconds = 1;
 
-// The component in `slot`, made with its plain constructor when there is none yet.
+// The component in `slot`, made with its plain constructor when there is none yet; the caller
+// holds the slot's mutex.
 template <typename Component>
-std::shared_ptr<Component> made(std::mutex& mutex, std::shared_ptr<Component>& slot) {
-  std::lock_guard lock(mutex);
+std::shared_ptr<Component> made(std::shared_ptr<Component>& slot) {
   if (!slot) slot = std::make_shared<Component>();
   return slot;
-}
-
-template <typename Component>
-void stored(std::mutex& mutex, std::shared_ptr<Component>& slot, std::shared_ptr<Component> value) {
-  std::lock_guard lock(mutex);
-  slot = std::move(value);
 }
 
 // A receiver that hands each message to `handler` as `type`, shaped by `shape`.
@@ -128,36 +122,52 @@ std::string ZQPublicSDK::getVersion() { return kVersion; }
 
 void ZQPublicSDK::logFileSetup() { ZQHelper::logFileSetup(); }
 
-std::shared_ptr<ZQLoginBiz> ZQPublicSDK::loginBiz() { return made(components_mutex_, loginBiz_); }
+std::shared_ptr<ZQLoginBiz> ZQPublicSDK::loginBiz() {
+  platform::MutexLock lock(components_mutex_);
+  return made(loginBiz_);
+}
 
 void ZQPublicSDK::setLoginBiz(std::shared_ptr<ZQLoginBiz> loginBiz) {
-  stored(components_mutex_, loginBiz_, std::move(loginBiz));
+  platform::MutexLock lock(components_mutex_);
+  loginBiz_ = std::move(loginBiz);
 }
 
 std::shared_ptr<ZQAnalyticsBiz> ZQPublicSDK::analyticBiz() {
-  return made(components_mutex_, analyticBiz_);
+  platform::MutexLock lock(components_mutex_);
+  return made(analyticBiz_);
 }
 
 void ZQPublicSDK::setAnalyticBiz(std::shared_ptr<ZQAnalyticsBiz> analyticBiz) {
-  stored(components_mutex_, analyticBiz_, std::move(analyticBiz));
+  platform::MutexLock lock(components_mutex_);
+  analyticBiz_ = std::move(analyticBiz);
 }
 
-std::shared_ptr<ZQAppleBiz> ZQPublicSDK::appleBiz() { return made(components_mutex_, appleBiz_); }
+std::shared_ptr<ZQAppleBiz> ZQPublicSDK::appleBiz() {
+  platform::MutexLock lock(components_mutex_);
+  return made(appleBiz_);
+}
 
 void ZQPublicSDK::setAppleBiz(std::shared_ptr<ZQAppleBiz> appleBiz) {
-  stored(components_mutex_, appleBiz_, std::move(appleBiz));
+  platform::MutexLock lock(components_mutex_);
+  appleBiz_ = std::move(appleBiz);
 }
 
 std::shared_ptr<ZQLogoutBiz> ZQPublicSDK::logoutBiz() {
-  return made(components_mutex_, logoutBiz_);
+  platform::MutexLock lock(components_mutex_);
+  return made(logoutBiz_);
 }
 
 void ZQPublicSDK::setLogoutBiz(std::shared_ptr<ZQLogoutBiz> logoutBiz) {
-  stored(components_mutex_, logoutBiz_, std::move(logoutBiz));
+  platform::MutexLock lock(components_mutex_);
+  logoutBiz_ = std::move(logoutBiz);
 }
 
-std::shared_ptr<ZQShareBiz> ZQPublicSDK::shareBiz() { return made(components_mutex_, shareBiz_); }
+std::shared_ptr<ZQShareBiz> ZQPublicSDK::shareBiz() {
+  platform::MutexLock lock(components_mutex_);
+  return made(shareBiz_);
+}
 
 void ZQPublicSDK::setShareBiz(std::shared_ptr<ZQShareBiz> shareBiz) {
-  stored(components_mutex_, shareBiz_, std::move(shareBiz));
+  platform::MutexLock lock(components_mutex_);
+  shareBiz_ = std::move(shareBiz);
 }

@@ -39,9 +39,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 #include "sdk/channels/ZQSDK_AppLifeCycle_Listener.h"
@@ -201,13 +201,13 @@ class ZQPublicSDK {
   // Runs the start-up.
   ZQPublicSDK();
 
-  mutable std::mutex delegate_mutex_;
-  std::weak_ptr<ZQPublicSDKDelegate> delegate_;  // guarded by delegate_mutex_
+  mutable platform::Mutex delegate_mutex_;
+  std::weak_ptr<ZQPublicSDKDelegate> delegate_ GUARDED_BY(delegate_mutex_);
 
-  std::mutex components_mutex_;
-  std::shared_ptr<ZQLoginBiz> loginBiz_;  // guarded by components_mutex_, like the rest
-  std::shared_ptr<ZQAnalyticsBiz> analyticBiz_;
-  std::shared_ptr<ZQAppleBiz> appleBiz_;
-  std::shared_ptr<ZQLogoutBiz> logoutBiz_;
-  std::shared_ptr<ZQShareBiz> shareBiz_;
+  platform::Mutex components_mutex_;
+  std::shared_ptr<ZQLoginBiz> loginBiz_ GUARDED_BY(components_mutex_);
+  std::shared_ptr<ZQAnalyticsBiz> analyticBiz_ GUARDED_BY(components_mutex_);
+  std::shared_ptr<ZQAppleBiz> appleBiz_ GUARDED_BY(components_mutex_);
+  std::shared_ptr<ZQLogoutBiz> logoutBiz_ GUARDED_BY(components_mutex_);
+  std::shared_ptr<ZQShareBiz> shareBiz_ GUARDED_BY(components_mutex_);
 };

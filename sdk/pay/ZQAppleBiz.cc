@@ -60,7 +60,7 @@ ZQAppleBiz::~ZQAppleBiz() {
   platform::AppStorePaymentQueue::defaultQueue().removeTransactionObserver(this);
   std::vector<std::weak_ptr<platform::AppStoreProductsRequest>> requests;
   {
-    std::lock_guard<std::mutex> lock(requestsMutex_);
+    platform::MutexLock lock(requestsMutex_);
     requests.swap(requests_);
   }
   // Outside the lock: cancel() waits for an answer under way, which takes the lock.

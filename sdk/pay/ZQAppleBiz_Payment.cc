@@ -117,7 +117,7 @@ bool ZQAppleBiz::startPayWithProductID(const std::string& productID) {
       platform::AppStoreProductsRequest::create({productID});
   request->setDelegate(this);
   {
-    std::lock_guard<std::mutex> lock(requestsMutex_);
+    platform::MutexLock lock(requestsMutex_);
     std::erase_if(requests_, [](const auto& weak) { return weak.expired(); });
     requests_.push_back(request);
   }

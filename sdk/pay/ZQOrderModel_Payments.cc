@@ -1,8 +1,7 @@
 // The payments handed to the App Store whose transactions have not come back: the record that
 // ties a transaction to the order it was paid for, across launches.
 
-#include <mutex>
-
+#include "platform/base/Mutex.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/pay/ZQOrderModel.h"
 
@@ -14,13 +13,12 @@ using platform::Value;
 constexpr char kPaymentOrdersKey[] = "kOrderPaymentCache";
 
 // One change of the ledger at a time, each read from and written back to the cache.
-std::mutex& ledgerMutex() {
-  static std::mutex* const mutex = new std::mutex;
+platform::Mutex& ledgerMutex() {
+  static platform::Mutex* const mutex = new platform::Mutex;
   return *mutex;
 }
 
-// Requires ledgerMutex().
-Dictionary readLedger() {
+Dictionary readLedger() REQUIRES(ledgerMutex()) {
   const Value cached = ZQCache::dataForKey(kPaymentOrdersKey);
   const Dictionary* entries = cached.dictionary();
   return entries ? *entries : Dictionary();
@@ -30,7 +28,7 @@ Dictionary readLedger() {
 
 bool ZQOrderModel::addPaymentOrder(const ZQOrderModel& order) {
   if (!order.orderID_ || order.orderID_->empty()) return false;
-  std::lock_guard<std::mutex> lock(ledgerMutex());
+  platform::MutexLock lock(ledgerMutex());
   Dictionary ledger = readLedger();
   ledger.set(*order.orderID_, order.encodeWithCoder());
   return ZQCache::saveData(ledger, kPaymentOrdersKey);
@@ -38,7 +36,7 @@ bool ZQOrderModel::addPaymentOrder(const ZQOrderModel& order) {
 
 bool ZQOrderModel::notePaymentTransaction(const std::string& orderID,
                                           const std::string& transactionID) {
-  std::lock_guard<std::mutex> lock(ledgerMutex());
+  platform::MutexLock lock(ledgerMutex());
   Dictionary ledger = readLedger();
   std::optional<ZQOrderModel> order = fromValue(ledger[orderID]);
   // Gone already: its transaction came back before this note.
@@ -50,7 +48,7 @@ bool ZQOrderModel::notePaymentTransaction(const std::string& orderID,
 
 std::optional<ZQOrderModel> ZQOrderModel::paymentOrderForTransaction(
     const std::string& transactionID, const std::string& productIdentifier) {
-  std::lock_guard<std::mutex> lock(ledgerMutex());
+  platform::MutexLock lock(ledgerMutex());
   std::optional<ZQOrderModel> unclaimed;
   for (const auto& [orderID, value] : readLedger()) {
     std::optional<ZQOrderModel> order = fromValue(value);
@@ -67,13 +65,13 @@ std::optional<ZQOrderModel> ZQOrderModel::paymentOrderForTransaction(
 }
 
 bool ZQOrderModel::isPaymentOrder(const std::string& orderID) {
-  std::lock_guard<std::mutex> lock(ledgerMutex());
+  platform::MutexLock lock(ledgerMutex());
   return readLedger().contains(orderID);
 }
 
 void ZQOrderModel::removePaymentOrder(const std::optional<std::string>& orderID) {
   if (!orderID) return;
-  std::lock_guard<std::mutex> lock(ledgerMutex());
+  platform::MutexLock lock(ledgerMutex());
   Dictionary ledger = readLedger();
   if (ledger.erase(*orderID)) ZQCache::saveData(ledger, kPaymentOrdersKey);
 }

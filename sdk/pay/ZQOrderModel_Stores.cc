@@ -1,7 +1,6 @@
 // The stores kept of order records in the key-value cache, and the reset of the purchase state.
 
-#include <mutex>
-
+#include "platform/base/Mutex.h"
 #include "platform/base/NoDestructor.h"
 #include "sdk/core/ZQCache.h"
 #include "sdk/core/ZQSDKInfoModel.h"
@@ -18,12 +17,11 @@ constexpr char kLastOrderKey[] = "CACHE_LastOrder";
 
 // The process's unverified orders, read from the cache on first use.
 struct UnverifiedOrders {
-  std::mutex mutex;
-  bool loaded = false;  // guarded by mutex
-  Dictionary orders;    // guarded by mutex; SDK order id -> record value
+  platform::Mutex mutex;
+  bool loaded GUARDED_BY(mutex) = false;
+  Dictionary orders GUARDED_BY(mutex);  // SDK order id -> record value
 
-  // Requires mutex.
-  Dictionary& loadedOrders() {
+  Dictionary& loadedOrders() REQUIRES(mutex) {
     if (!loaded) {
       orders.clear();
       const Value cached = ZQCache::dataForKey(kUnverifiedOrdersKey);
@@ -37,8 +35,8 @@ struct UnverifiedOrders {
     return orders;
   }
 
-  // Requires mutex. True once committed.
-  bool writeBack() { return ZQCache::saveData(orders, kUnverifiedOrdersKey); }
+  // True once committed.
+  bool writeBack() REQUIRES(mutex) { return ZQCache::saveData(orders, kUnverifiedOrdersKey); }
 };
 
 // The store's key of a record: its SDK order id, or for a record without one (a payment whose
@@ -60,7 +58,7 @@ UnverifiedOrders& unverifiedOrders() {
 
 Dictionary ZQOrderModel::getUnVerifyOrders() {
   UnverifiedOrders& store = unverifiedOrders();
-  std::lock_guard<std::mutex> lock(store.mutex);
+  platform::MutexLock lock(store.mutex);
   return store.loadedOrders();
 }
 
@@ -68,7 +66,7 @@ bool ZQOrderModel::addUnFinishOrders(const ZQOrderModel& order) {
   const std::optional<std::string> key = storeKey(order);
   if (!key) return false;
   UnverifiedOrders& store = unverifiedOrders();
-  std::lock_guard<std::mutex> lock(store.mutex);
+  platform::MutexLock lock(store.mutex);
   Dictionary& orders = store.loadedOrders();
   const Value before = orders[*key];
   orders.set(*key, order.encodeWithCoder());
@@ -83,7 +81,7 @@ std::optional<std::string> ZQOrderModel::unFinishOrderKey() const { return store
 std::optional<ZQOrderModel> ZQOrderModel::unFinishOrderForTransaction(
     const std::string& transactionID) {
   UnverifiedOrders& store = unverifiedOrders();
-  std::lock_guard<std::mutex> lock(store.mutex);
+  platform::MutexLock lock(store.mutex);
   for (const auto& [key, value] : store.loadedOrders()) {
     std::optional<ZQOrderModel> order = fromValue(value);
     if (order && order->tranction_id() == transactionID) return order;
@@ -102,7 +100,7 @@ void ZQOrderModel::addUnFinishOrders(const Value& order) {
 void ZQOrderModel::removeUnFinishOrders(const std::optional<std::string>& orderID) {
   if (!orderID) return;
   UnverifiedOrders& store = unverifiedOrders();
-  std::lock_guard<std::mutex> lock(store.mutex);
+  platform::MutexLock lock(store.mutex);
   store.loadedOrders().erase(*orderID);
   store.writeBack();
 }
@@ -128,7 +126,7 @@ void ZQOrderModel::cleanFinishOrder() {
 
 void ZQOrderModel::resetForTesting() {
   UnverifiedOrders& store = unverifiedOrders();
-  std::lock_guard<std::mutex> lock(store.mutex);
+  platform::MutexLock lock(store.mutex);
   store.loaded = false;
   store.orders.clear();
 }

@@ -134,21 +134,21 @@ void ZQSDK_ApplePay_Product::conversionFail() {
 }
 
 Value ZQSDK_ApplePay_Product::o_sdk_server_product_list() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return serverProductList_;
 }
 
 void ZQSDK_ApplePay_Product::setO_sdk_server_product_list(Value list) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   serverProductList_ = std::move(list);
 }
 
 ZQSDK_CompletionHandler ZQSDK_ApplePay_Product::o_handleBlock() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return handleBlock_;
 }
 
 void ZQSDK_ApplePay_Product::setO_handleBlock(ZQSDK_CompletionHandler handle) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  platform::MutexLock lock(mutex_);
   handleBlock_ = std::move(handle);
 }

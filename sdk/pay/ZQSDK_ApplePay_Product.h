@@ -17,9 +17,8 @@
 // Store answer on the App Store's queue; the handler and the server list are guarded by a lock
 // that is not held while the handler runs, so the handler is called on either thread.
 
-#include <mutex>
-
 #include "platform/appstore/AppStoreProductsRequest.h"
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 #include "sdk/account/ZQSDK_CompletionHandler.h"
 
@@ -48,7 +47,7 @@ class ZQSDK_ApplePay_Product : public platform::AppStoreProductsRequestDelegate 
  private:
   ZQSDK_ApplePay_Product() = default;
 
-  mutable std::mutex mutex_;
-  platform::Value serverProductList_;  // guarded by mutex_
-  ZQSDK_CompletionHandler handleBlock_;  // guarded by mutex_
+  mutable platform::Mutex mutex_;
+  platform::Value serverProductList_ GUARDED_BY(mutex_);
+  ZQSDK_CompletionHandler handleBlock_ GUARDED_BY(mutex_);
 };

@@ -7,8 +7,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <string>
+
+#include "platform/base/Mutex.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool sameEndpoint(const sockaddr_storage& address, const std::string& host, int 
 bool ConnectionDropper::drop(const httplib::Request& request) {
   // One scan at a time: each scan's own directory descriptor is among those another would
   // inspect while it is being closed.
-  static std::mutex scanning;
-  std::lock_guard lock(scanning);
+  static platform::Mutex scanning;
+  platform::MutexLock lock(scanning);
   DIR* descriptors = opendir("/proc/self/fd");
   if (descriptors == nullptr) return false;
   bool dropped = false;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "platform/base/Mutex.h"
+
 namespace {
 
 constexpr struct {
@@ -30,12 +32,12 @@ std::string FaultInjector::nameOf(FaultMode mode) {
 }
 
 void FaultInjector::arm(std::string path, Fault fault) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   faults_.insert_or_assign(std::move(path), fault);
 }
 
 void FaultInjector::clear(std::optional<std::string_view> path) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   if (!path) {
     faults_.clear();
   } else if (auto found = faults_.find(*path); found != faults_.end()) {
@@ -44,7 +46,7 @@ void FaultInjector::clear(std::optional<std::string_view> path) {
 }
 
 std::optional<Fault> FaultInjector::take(std::string_view path) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   auto found = faults_.find(path);
   if (found == faults_.end()) return std::nullopt;
   Fault fault = found->second;
@@ -53,7 +55,7 @@ std::optional<Fault> FaultInjector::take(std::string_view path) {
 }
 
 platform::Array FaultInjector::describe() const {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   platform::Array list;
   for (const auto& [path, fault] : faults_) {
     list.emplace_back(platform::Dictionary{{"path", path},
@@ -67,13 +69,14 @@ platform::Array FaultInjector::describe() const {
 }
 
 void FaultInjector::delay(int64_t milliseconds) {
-  std::unique_lock lock(mutex_);
-  stopped_.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return shuttingDown_; });
+  platform::MutexLock lock(mutex_);
+  lock.waitFor(stopped_, std::chrono::milliseconds(milliseconds),
+               [&]() REQUIRES(mutex_) { return shuttingDown_; });
 }
 
 void FaultInjector::shutdown() {
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     shuttingDown_ = true;
   }
   stopped_.notify_all();

@@ -8,11 +8,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 
 enum class FaultMode { kNoBody, kCode, kHttp500, kDelay, kDrop };
@@ -44,8 +44,8 @@ class FaultInjector {
   void shutdown();
 
  private:
-  mutable std::mutex mutex_;
+  mutable platform::Mutex mutex_;
   std::condition_variable stopped_;
-  bool shuttingDown_ = false;
-  std::map<std::string, Fault, std::less<>> faults_;
+  bool shuttingDown_ GUARDED_BY(mutex_) = false;
+  std::map<std::string, Fault, std::less<>> faults_ GUARDED_BY(mutex_);
 };

@@ -1,5 +1,6 @@
 #include "tools/publisher-sim/PartnerEndpoints.h"
 
+#include "platform/base/Mutex.h"
 #include "platform/codec/Json.h"
 
 void PartnerEndpoints::registerOn(SimServer& server) {
@@ -18,7 +19,7 @@ SimAnswer PartnerEndpoints::check(const httplib::Request& request) {
   const std::string account = request.matches[1];
   std::string complete = "0";
   {
-    std::lock_guard lock(mutex_);
+    platform::MutexLock lock(mutex_);
     if (auto found = completeByAccount_.find(account); found != completeByAccount_.end()) {
       complete = found->second;
     }
@@ -34,7 +35,7 @@ SimAnswer PartnerEndpoints::setProfile(const httplib::Request& request) {
   if (account == nullptr || account->empty() || complete == nullptr) {
     return SimAnswer::failure(400, "needs texts \"account_id\" and \"is_complete\"");
   }
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   completeByAccount_[*account] = *complete;
   return SimAnswer::ok({});
 }

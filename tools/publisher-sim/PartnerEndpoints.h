@@ -7,9 +7,9 @@
 // Thread-safety: the profiles are guarded by a mutex; requests may come on any thread.
 
 #include <map>
-#include <mutex>
 #include <string>
 
+#include "platform/base/Mutex.h"
 #include "tools/publisher-sim/SimConfig.h"
 #include "tools/publisher-sim/SimServer.h"
 
@@ -23,6 +23,6 @@ class PartnerEndpoints {
   SimAnswer setProfile(const httplib::Request& request);
 
   const SimConfig& config_;
-  std::mutex mutex_;
-  std::map<std::string, std::string> completeByAccount_;  // guarded by mutex_
+  platform::Mutex mutex_;
+  std::map<std::string, std::string> completeByAccount_ GUARDED_BY(mutex_);
 };

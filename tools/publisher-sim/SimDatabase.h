@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/base/ThreadSafety.h"
+
 struct SimDatabaseError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -35,9 +37,10 @@ class SimDatabase {
   int execute(std::string_view sql, const std::vector<Param>& params = {});
   int64_t lastInsertId() const;
 
-  // Runs `body` inside one transaction, rolled back when it throws.
+  // Runs `body` inside one transaction, rolled back when it throws. `body` runs at once on the
+  // calling thread, under the locks its caller holds: what it says it needs is the caller's.
   template <typename Body>
-  auto transaction(Body&& body) {
+  auto transaction(Body&& body) NO_THREAD_SAFETY_ANALYSIS {
     execute("BEGIN IMMEDIATE");
     try {
       if constexpr (std::is_void_v<decltype(body())>) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/base/Hex.h"
+#include "platform/base/Mutex.h"
 #include "platform/codec/Json.h"
 #include "platform/task/Clock.h"
 
@@ -72,7 +73,8 @@ std::string toJson(const platform::Dictionary& params) {
 SimStore::SimStore(const std::string& path) : db_(path) {
   db_.execute("PRAGMA foreign_keys = ON");
   if (path != ":memory:") db_.query("PRAGMA journal_mode = WAL");
-  db_.transaction([&] {
+  // The constructor has the store to itself.
+  db_.transaction([&]() NO_THREAD_SAFETY_ANALYSIS {
     for (const char* statement : kSchema) db_.execute(statement);
   });
 }
@@ -98,9 +100,9 @@ std::optional<int64_t> SimStore::parseUserId(std::string_view userId) {
 }
 
 std::string SimStore::issueAccountToken(std::string_view kind, std::string_view identity) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const std::string token = newToken();
-  db_.transaction([&] {
+  db_.transaction([&]() REQUIRES(mutex_) {
     db_.execute("INSERT OR IGNORE INTO accounts (kind, identity) VALUES (?, ?)",
                 {std::string(kind), std::string(identity)});
     db_.execute(
@@ -126,8 +128,8 @@ std::optional<SimStore::Account> SimStore::accountForToken(std::string_view acco
 }
 
 std::optional<SimLogin> SimStore::login(std::string_view accountToken) {
-  std::lock_guard lock(mutex_);
-  return db_.transaction([&]() -> std::optional<SimLogin> {
+  platform::MutexLock lock(mutex_);
+  return db_.transaction([&]() REQUIRES(mutex_) -> std::optional<SimLogin> {
     std::optional<Account> account = accountForToken(accountToken);
     if (!account) return std::nullopt;
     if (!account->userId) {
@@ -145,7 +147,7 @@ std::optional<SimLogin> SimStore::login(std::string_view accountToken) {
 
 std::optional<std::string> SimStore::userForToken(std::string_view loginToken) {
   if (loginToken.empty()) return std::nullopt;
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const auto rows =
       db_.query("SELECT user_id FROM login_tokens WHERE token_hash = ?", {digest(loginToken)});
   if (rows.empty() || !rows[0][0]) return std::nullopt;
@@ -154,7 +156,7 @@ std::optional<std::string> SimStore::userForToken(std::string_view loginToken) {
 
 SimStore::BindOutcome SimStore::bind(std::string_view userId, std::string_view accountToken) {
   const std::optional<int64_t> user = parseUserId(userId);
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::optional<Account> account = accountForToken(accountToken);
   if (!account || !user) return BindOutcome::kUnknownAccountToken;
   if (account->userId) {
@@ -166,7 +168,7 @@ SimStore::BindOutcome SimStore::bind(std::string_view userId, std::string_view a
 
 SimStore::BindOutcome SimStore::unbind(std::string_view userId, std::string_view accountToken) {
   const std::optional<int64_t> user = parseUserId(userId);
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::optional<Account> account = accountForToken(accountToken);
   if (!account || !user) return BindOutcome::kUnknownAccountToken;
   if (account->userId != user) return BindOutcome::kNotBound;
@@ -176,7 +178,7 @@ SimStore::BindOutcome SimStore::unbind(std::string_view userId, std::string_view
 }
 
 bool SimStore::requestDeletion(std::string_view userId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return db_.execute(
              "UPDATE users SET deletion_requested = 1 WHERE id = ? AND"
              " deletion_requested = 0",
@@ -184,7 +186,7 @@ bool SimStore::requestDeletion(std::string_view userId) {
 }
 
 bool SimStore::cancelDeletion(std::string_view userId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   return db_.execute(
              "UPDATE users SET deletion_requested = 0 WHERE id = ? AND"
              " deletion_requested = 1",
@@ -192,8 +194,8 @@ bool SimStore::cancelDeletion(std::string_view userId) {
 }
 
 std::string SimStore::createOrder(const SimOrderDraft& draft) {
-  std::lock_guard lock(mutex_);
-  return db_.transaction([&] {
+  platform::MutexLock lock(mutex_);
+  return db_.transaction([&]() REQUIRES(mutex_) {
     db_.execute(
         "INSERT INTO orders (kind, user_id, product_id, sku_id, app_order_id, params,"
         " created_at) VALUES (?, ?, ?, ?, ?, ?, ?)",
@@ -226,7 +228,7 @@ SimOrder SimStore::readOrder(const SimDatabase::Row& row) {
 }
 
 std::optional<SimOrder> SimStore::order(std::string_view orderId) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const auto rows =
       db_.query(std::string("SELECT ") + kOrderColumns + " FROM orders WHERE order_id = ?",
                 {std::string(orderId)});
@@ -235,7 +237,7 @@ std::optional<SimOrder> SimStore::order(std::string_view orderId) {
 }
 
 std::vector<SimOrder> SimStore::orders(int64_t offset, int64_t limit) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   std::vector<SimOrder> all;
   for (const auto& row : db_.query(std::string("SELECT ") + kOrderColumns +
                                        " FROM orders ORDER BY id LIMIT ? OFFSET ?",
@@ -246,8 +248,8 @@ std::vector<SimOrder> SimStore::orders(int64_t offset, int64_t limit) {
 }
 
 std::optional<SimOrder> SimStore::countVerification(std::string_view orderId) {
-  std::lock_guard lock(mutex_);
-  return db_.transaction([&]() -> std::optional<SimOrder> {
+  platform::MutexLock lock(mutex_);
+  return db_.transaction([&]() REQUIRES(mutex_) -> std::optional<SimOrder> {
     if (db_.execute("UPDATE orders SET verify_count = verify_count + 1 WHERE order_id = ?",
                     {std::string(orderId)}) == 0) {
       return std::nullopt;
@@ -261,8 +263,8 @@ std::optional<SimOrder> SimStore::countVerification(std::string_view orderId) {
 
 SimStore::CreditOutcome SimStore::credit(std::string_view orderId, std::string_view transactionId,
                                          platform::Dictionary& answer) {
-  std::lock_guard lock(mutex_);
-  return db_.transaction([&] {
+  platform::MutexLock lock(mutex_);
+  return db_.transaction([&]() REQUIRES(mutex_) {
     const auto stored =
         db_.query("SELECT verified, answer FROM orders WHERE order_id = ?", {std::string(orderId)});
     if (!stored.empty() && toInteger(stored[0][0]) != 0) {
@@ -283,13 +285,13 @@ SimStore::CreditOutcome SimStore::credit(std::string_view orderId, std::string_v
 }
 
 void SimStore::recordTrace(std::string_view path, const platform::Dictionary& params) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   db_.execute("INSERT INTO traces (path, params, received_at) VALUES (?, ?, ?)",
               {std::string(path), toJson(storable(params)), now()});
 }
 
 std::vector<SimTraceReport> SimStore::traces(std::optional<std::string_view> path) {
-  std::lock_guard lock(mutex_);
+  platform::MutexLock lock(mutex_);
   const auto rows =
       path ? db_.query("SELECT path, params, received_at FROM traces WHERE path = ? ORDER BY id",
                        {std::string(*path)})

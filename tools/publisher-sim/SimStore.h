@@ -9,12 +9,12 @@
 // Thread-safety: every operation is serialised by one mutex; each change is one transaction.
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Mutex.h"
 #include "platform/base/Value.h"
 #include "tools/publisher-sim/SimDatabase.h"
 
@@ -107,11 +107,11 @@ class SimStore {
     bool origin = false;
   };
 
-  std::optional<Account> accountForToken(std::string_view accountToken);
+  std::optional<Account> accountForToken(std::string_view accountToken) REQUIRES(mutex_);
   static std::optional<int64_t> parseUserId(std::string_view userId);
   static SimOrder readOrder(const SimDatabase::Row& row);
   std::string newToken();
 
-  std::mutex mutex_;
-  SimDatabase db_;
+  platform::Mutex mutex_;
+  SimDatabase db_ GUARDED_BY(mutex_);
 };
