@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -16,6 +15,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/task/Queues.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace kits {
@@ -258,8 +258,7 @@ TEST_F(PushServiceKitTest, SetUpNeedsAnAppKeyAndTheKeyIsNeverRecorded) {
   EXPECT_EQ(setups[2]["channel"], Value("App Store"));
   EXPECT_EQ(setups[2]["production"], Value(false));
   EXPECT_EQ(setups[2]["launchOptions"], Value(Dictionary{{"launched", true}}));
-  std::ifstream file(KitRecorder::pathOf("push-service"));
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string text = fileContents(KitRecorder::pathOf("push-service"));
   EXPECT_EQ(text.find("secret-app-key"), std::string::npos);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/codec/Json.h"
 #include "sdk/channels/ZQSDK_Tavrin_Processor.h"
 #include "tests/channels/TavrinTestSupport.h"
+#include "tests/support/HandlerCalls.h"
 
 namespace tavrintest {
 namespace {
@@ -114,13 +115,12 @@ TEST_F(ProcessorFailureTest, AnAccountIdThatMakesNoUrlIsRefusedBeforeAnyRequest)
 }
 
 TEST_F(ProcessorFailureTest, ACheckWithoutAccountFailsAtOnceOnTheCallingThread) {
-  std::optional<std::pair<bool, Dictionary>> outcome;
-  processor().requestCheckWithCompletion(
-      [&](bool ok, const Dictionary& result) { outcome.emplace(ok, result); });
-  ASSERT_TRUE(outcome.has_value());
-  EXPECT_FALSE(outcome->first);
-  EXPECT_EQ(outcome->second["code"], Value(-6));
-  EXPECT_EQ(outcome->second["message"], Value("Tavrin check 地址生成失败"));
+  HandlerCalls calls;
+  processor().requestCheckWithCompletion(calls.handler());
+  ASSERT_EQ(calls.count(), 1u);
+  EXPECT_FALSE(calls.last().success);
+  EXPECT_EQ(calls.last().result["code"], Value(-6));
+  EXPECT_EQ(calls.last().result["message"], Value("Tavrin check 地址生成失败"));
 }
 
 TEST_F(ProcessorFailureTest, APageWithoutAccountEndsWithItsOwnCode) {

@@ -1,7 +1,6 @@
 #include "tests/core/FacadeTestSupport.h"
 
 #include <fcntl.h>
-#include <gtest/gtest-spi.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -49,42 +48,6 @@ Dictionary serverTable(const std::string& serverBase) {
                               {"payUrl", serverBase},
                               {"toolUrl", serverBase},
                               {"traceUrl", serverBase}}}};
-}
-
-namespace {
-
-// Runs `body`, writes each failure it records to standard error, and answers whether there was
-// one. A new process of a death test forwards no test events, so failures are collected here.
-bool failsReported(const std::function<void()>& body) {
-  ::testing::TestPartResultArray results;
-  {
-    ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-    body();
-  }
-  bool failed = false;
-  for (int i = 0; i < results.size(); ++i) {
-    const ::testing::TestPartResult& result = results.GetTestPartResult(i);
-    if (!result.failed()) continue;
-    failed = true;
-    std::fprintf(stderr, "%s:%d: Failure\n%s\n", result.file_name() ? result.file_name() : "?",
-                 result.line_number(), result.message());
-  }
-  return failed;
-}
-
-}  // namespace
-
-void inFreshProcess(const std::function<void()>& body) {
-  // Re-runs the program for this case alone, so that nothing made by earlier cases exists.
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        const bool failed = failsReported(body);
-        std::fflush(nullptr);
-        _exit(failed ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
 }
 
 MergedOutput::MergedOutput() : folder_(TestDevice::makeTemporaryFolder()) {

@@ -36,11 +36,6 @@ platform::Dictionary facadeConfiguration();
 // A server table ("HttpUrl") of one set with `serverBase` as the base of every server kind.
 platform::Dictionary serverTable(const std::string& serverBase);
 
-// Runs `body` in a new process of this test program (the facade is made there on first use) and
-// fails the case unless `body` finished without a failure; the failures of the new process show
-// in the case's failure message.
-void inFreshProcess(const std::function<void()>& body);
-
 // Standard output and standard error, both into one file while it exists, so that the order of
 // SDK log lines and system log lines shows; handed on to standard output at the end.
 class MergedOutput {

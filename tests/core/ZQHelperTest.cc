@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -27,6 +26,7 @@
 #include "sdk/core/ZQLogFiles.h"
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "tests/support/Files.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -65,44 +65,6 @@ class ScopedCanlog {
 
  private:
   bool previous_;
-};
-
-// Runs `body` in a child process whose standard output and error go to `outputFd`, and returns
-// its exit status (-1 when it did not exit normally). The test process's own streams are never
-// touched.
-int runInChild(int outputFd, const std::function<int()>& body) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ::dup2(outputFd, STDOUT_FILENO);
-    ::dup2(outputFd, STDERR_FILENO);
-    const int status = body();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(status);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-// Standard output of a child that is a plain file, not a terminal.
-class ChildOutputFile {
- public:
-  ChildOutputFile() : path_(TestDevice::makeTemporaryFolder()) {
-    fd_ = ::open((path_ + "/out").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-  }
-  ~ChildOutputFile() {
-    ::close(fd_);
-    fs::remove_all(path_);
-  }
-  int fd() const { return fd_; }
-  std::string contents() const { return fileContents(path_ + "/out"); }
-
- private:
-  std::string path_;
-  int fd_;
 };
 
 // --- The log line --------------------------------------------------------------------------
@@ -415,7 +377,7 @@ class ZQLogFileSetupTest : public ZQLogFilesTest {
   std::string logFile() const { return folder() + "/202408091011.txt"; }
 
   int launch(bool canlog, const std::string& printed, int outputFd) const {
-    return runInChild(outputFd, [&] {
+    return runInChildProcess(outputFd, [&] {
       ZQSDKInfoModel::singleton().setCanlog(canlog);
       ZQHelper::logFileSetup();
       std::printf("%s out\n", printed.c_str());
@@ -462,7 +424,7 @@ TEST_F(ZQLogFileSetupTest, UnderATerminalNothingIsRedirected) {
   const int terminal = ::open(ptsname(master), O_RDWR | O_NOCTTY);
   ASSERT_GE(terminal, 0);
   const std::string logFolder = folder();
-  const int status = runInChild(terminal, [&] {
+  const int status = runInChildProcess(terminal, [&] {
     ZQHelper::logFileSetup();
     return isatty(STDOUT_FILENO) && !fs::exists(logFolder) ? 0 : 1;
   });
@@ -475,7 +437,7 @@ TEST_F(ZQLogFileSetupTest, UnderATerminalNothingIsRedirected) {
 TEST_F(ZQLogFileSetupTest, PathWithoutAnASCIIFormIsNotReopenedOn) {
   ChildOutputFile output;
   const std::string path = testDevice.device().documentsPath() + "/journal-é.txt";
-  ASSERT_EQ(runInChild(output.fd(), [&] {
+  ASSERT_EQ(runInChildProcess(output.fd(), [&] {
               ZQLogFiles::redirectStandardStreams(path);
               std::printf("still here\n");
               return 0;

@@ -20,6 +20,7 @@
 #include "sdk/core/ZQPublicSDK.h"
 #include "sdk/net/ZQPhpHeartbeat.h"
 #include "tests/core/FacadeTestSupport.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/Pump.h"
 

@@ -11,6 +11,7 @@
 #include "sdk/channels/ZQSDK_Tavrin_Processor.h"
 #include "sdk/core/ZQPublicSDK.h"
 #include "tests/core/FacadeTestSupport.h"
+#include "tests/support/FreshProcess.h"
 
 namespace facadetest {
 namespace {

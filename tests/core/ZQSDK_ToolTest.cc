@@ -19,6 +19,7 @@
 #include "sdk/core/ZQSDK_Tool_File.h"
 #include "sdk/core/ZQSDK_Tool_RunTime.h"
 #include "tests/support/Files.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -211,18 +212,17 @@ TEST_F(ZQSDK_ToolLogTest, RedirectsBothStreamsToAFreshFile) {
   fs::create_directories(logFolder());
   std::ofstream(logFolder() + "/" + kLogName) << "left from before\n";
 
-  EXPECT_EXIT(
-      {
-        runInUtcWithNonTerminalOutput();
-        platform::ManualClock clock;
-        platform::ScopedClockOverride useClock(clock);
-        ZQSDK_Tool::collectZQlogToDocumentFolder();
-        std::printf("to standard output\n");
-        std::fprintf(stderr, "to standard error\n");
-        std::fflush(stdout);
-        std::_Exit(0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  ChildOutputFile output;
+  ASSERT_EQ(runInChildProcess(output.fd(), [] {
+              runInUtcWithNonTerminalOutput();
+              platform::ManualClock clock;
+              platform::ScopedClockOverride useClock(clock);
+              ZQSDK_Tool::collectZQlogToDocumentFolder();
+              std::printf("to standard output\n");
+              std::fprintf(stderr, "to standard error\n");
+              return 0;
+            }),
+            0);
 
   const std::string contents = fileContents(logFolder() + "/" + kLogName);
   EXPECT_EQ(contents.find("left from before"), std::string::npos);
@@ -234,16 +234,17 @@ TEST_F(ZQSDK_ToolLogTest, AFailureIsLoggedAndKeepsTheStreams) {
   fs::create_directories(testDevice.device().documentsPath());
   std::ofstream(logFolder()) << "a file where the folder should be";
 
-  EXPECT_EXIT(
-      {
-        runInUtcWithNonTerminalOutput();
-        platform::ScopedSystemLogCapture log;
-        ZQSDK_Tool::collectZQlogToDocumentFolder();
-        const bool logged = anyLineStartsWith(log.lines(), "collect log init error -->");
-        std::fprintf(stderr, "still standard error\n");
-        std::_Exit(logged ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "still standard error");
+  ChildOutputFile output;
+  EXPECT_EQ(runInChildProcess(output.fd(), [] {
+              runInUtcWithNonTerminalOutput();
+              platform::ScopedSystemLogCapture log;
+              ZQSDK_Tool::collectZQlogToDocumentFolder();
+              const bool logged = anyLineStartsWith(log.lines(), "collect log init error -->");
+              std::fprintf(stderr, "still standard error\n");
+              return logged ? 0 : 1;
+            }),
+            0);
+  EXPECT_NE(output.contents().find("still standard error"), std::string::npos);
 }
 
 // --- Subclasses, dates and files ----------------------------------------------------------

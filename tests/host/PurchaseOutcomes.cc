@@ -1,22 +1,18 @@
 #include "tests/host/PurchaseOutcomes.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/codec/Json.h"
+#include "tests/support/Files.h"
 
 using platform::Value;
 
 std::set<std::string> paidTransactions(const SarvendelAppRun& app) {
-  std::ifstream file(app.appPath() + "/StoreKit/receipt");
-  std::stringstream text;
-  text << file.rdbuf();
   std::set<std::string> ids;
-  const Value receipt = platform::json::parse(text.str());
+  const Value receipt = platform::json::parse(fileContents(app.appPath() + "/StoreKit/receipt"));
   if (const platform::Array* purchases = receipt["in_app"].array()) {
     for (const Value& purchase : *purchases) ids.insert(purchase["transaction_id"].textOr());
   }
@@ -60,10 +56,9 @@ bool waitForAppStoreLedger(const SarvendelAppRun& app, const std::string& text, 
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(boundSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::ifstream file(app.deviceFolder() + "/Library/AppStore/transactions.plist");
-    std::stringstream contents;
-    contents << file.rdbuf();
-    if (contents.str().find(text) != std::string::npos) return true;
+    const std::string contents =
+        fileContents(app.deviceFolder() + "/Library/AppStore/transactions.plist");
+    if (contents.find(text) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));  // watching the device's files
   }
   return false;

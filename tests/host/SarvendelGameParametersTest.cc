@@ -1,7 +1,6 @@
 // How the built app reads what the game passes: values without a number in them stop the
 // operation, and arguments the game leaves out reach the outside services as left out.
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 
 #include "platform/codec/Json.h"
 #include "tests/host/SarvendelAppRun.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -28,8 +28,7 @@ std::vector<std::string> atOnceLines(const SarvendelAppRun& app) {
 // The records of one call in a kit's file on the app's device.
 std::vector<Dictionary> kitRecords(const SarvendelAppRun& app, const std::string& kit, const std::string& call) {
   std::vector<Dictionary> records;
-  std::ifstream file(app.deviceFolder() + "/kits/" + kit + ".jsonl");
-  for (std::string line; std::getline(file, line);) {
+  for (const std::string& line : fileLines(app.deviceFolder() + "/kits/" + kit + ".jsonl")) {
     const Value record = platform::json::parse(line);
     if (record["call"] == Value(call)) records.push_back(*record.dictionary());
   }

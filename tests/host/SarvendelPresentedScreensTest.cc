@@ -1,7 +1,6 @@
 // The screens the SDK presents, through the built app: each goes on top of the game's view
 // controller in the runtime's window, and the device's settings play the player's side.
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 
 #include "platform/codec/Json.h"
 #include "tests/host/SarvendelAppRun.h"
+#include "tests/support/Files.h"
 #include "tests/support/PublisherSim.h"
 
 namespace {
@@ -33,8 +33,9 @@ Value resultOf(const Value& message) { return platform::json::parse(message["res
 // The calls a kit stand-in recorded in the device folder, parsed.
 std::vector<Value> kitRecords(const SarvendelAppRun& app, const std::string& kit) {
   std::vector<Value> records;
-  std::ifstream file(app.deviceFolder() + "/kits/" + kit + ".jsonl");
-  for (std::string line; std::getline(file, line);) records.push_back(platform::json::parse(line));
+  for (const std::string& line : fileLines(app.deviceFolder() + "/kits/" + kit + ".jsonl")) {
+    records.push_back(platform::json::parse(line));
+  }
   return records;
 }
 

@@ -17,6 +17,7 @@
 #include "sdk/channels/ZQShareBiz.h"
 #include "sdk/core/ZQHelper.h"
 #include "sdk/core/ZQSDK_ViewTool.h"
+#include "tests/support/HandlerCalls.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"
 
@@ -89,11 +90,12 @@ TEST_F(UnityRuntimeWindowTest, ShareDialogsGoOverTheGameAndAnswerAsThePlayerDoes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testDevice.device().setSettingForTesting("facebookShareAnswer", c.scripted);
-    std::vector<bool> answers;
+    HandlerCalls answers;
     biz.shareWithType(0, "{\"chanle\":0,\"sdkext\":{\"url\":\"https://sarvendel.example/e\"}}",
-                      [&](bool success, const Dictionary&) { answers.push_back(success); });
+                      answers.handler());
     app_.runMainLoop();
-    EXPECT_EQ(answers, std::vector<bool>{c.success});
+    EXPECT_EQ(answers.count(), 1u);
+    EXPECT_EQ(answers.last().success, c.success);
     EXPECT_EQ(fromTheGame(platform::kRecordPresent).size(), ++presented);
     EXPECT_EQ(game()->presentedViewController(), nullptr);  // answered and gone
     const std::vector<Dictionary> shares = kits::KitRecorder::read(kits::kFacebookKitName, "share");

@@ -1,9 +1,5 @@
 #include "tests/pay/PayTestSupport.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +20,7 @@
 #include "sdk/pay/ZQOrderModel.h"
 #include "sdk/report/ZQAnalyticsBiz.h"
 #include "tests/support/Files.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 
@@ -201,27 +198,7 @@ std::optional<std::vector<Message>> PayTest::runLaunch(size_t outcomes, bool rev
       "PAY_LAUNCH_REVERIFY=" + std::string(reverify ? "1" : "0"),
       "PAY_LAUNCH_SHEET=" + (sheet.empty() ? std::string("buy") : sheet),
   };
-  std::vector<char*> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) environment.push_back(*entry);
-  for (const std::string& setting : settings) environment.push_back(const_cast<char*>(setting.c_str()));
-  environment.push_back(nullptr);
-  std::string program = "/proc/self/exe";
-  std::string filter = "--gtest_filter=PayLaunch.OneLaunchOfTheApp";
-  char* arguments[] = {program.data(), filter.data(), nullptr};
-
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(fd, STDOUT_FILENO);
-    ::dup2(fd, STDERR_FILENO);
-    ::execve(program.c_str(), arguments, environment.data());
-    _exit(127);
-  }
-  int status = 0;
-  const bool exited = pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                      WEXITSTATUS(status) == 0;
+  const bool exited = runTestInFreshProcess("PayLaunch.OneLaunchOfTheApp", settings, log) == 0;
   std::optional<std::vector<Message>> received;
   if (exited) {
     received.emplace();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/task/Clock.h"
 #include "platform/task/MainLoop.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -94,8 +94,7 @@ TEST_F(AttributionTrackerTest, TheDeveloperKeyNeverReachesTheRecords) {
   startConfigured();
   tracker.setDevKey("");
 
-  std::ifstream in(kits::KitRecorder::pathOf("attribution"));
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = fileContents(kits::KitRecorder::pathOf("attribution"));
   EXPECT_EQ(text.find("dev-key-secret-123"), std::string::npos);
   std::vector<Dictionary> keys = records("setDevKey");
   ASSERT_EQ(keys.size(), 2u);

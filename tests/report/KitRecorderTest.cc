@@ -15,19 +15,13 @@
 #include "platform/base/SystemLog.h"
 #include "platform/device/Device.h"
 #include "platform/task/Clock.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
 
 using platform::Dictionary;
 using platform::Value;
-
-std::vector<std::string> fileLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class KitRecorderTest : public TestDeviceFixture {
  protected:

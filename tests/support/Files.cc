@@ -12,6 +12,13 @@ std::string fileContents(const std::string& path) {
   return contents.str();
 }
 
+std::vector<std::string> fileLines(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  return lines;
+}
+
 unsigned fileMode(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;

@@ -10,6 +10,7 @@
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
 #include "tests/support/Files.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
@@ -164,7 +165,6 @@ TEST_F(DeviceTest, OpeningAnotherFolderMakesItCurrentAndKeepsEarlierReferences) 
 // Before any open(), the device folder comes from the environment. Each case runs in a child
 // process started afresh, in which no device has been opened yet.
 TEST(DeviceDefaultFolderTest, ComesFromTheEnvironmentBeforeAnyOpen) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string root = TestDevice::makeTemporaryFolder();
   const struct {
     const char* name;
@@ -176,20 +176,18 @@ TEST(DeviceDefaultFolderTest, ComesFromTheEnvironmentBeforeAnyOpen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          setenv("HOME", root.c_str(), 1);
-          if (c.sarvendelDevice != nullptr) {
-            setenv("SARVENDEL_DEVICE", (root + "/" + c.sarvendelDevice).c_str(), 1);
-          } else {
-            unsetenv("SARVENDEL_DEVICE");
-          }
-          Device& device = Device::current();
-          const bool ok = device.folder() == c.expected && fs::exists(device.settingsPath());
-          fs::remove_all(root);  // this process made its own root
-          std::exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    inFreshProcess([&] {
+      setenv("HOME", root.c_str(), 1);
+      if (c.sarvendelDevice != nullptr) {
+        setenv("SARVENDEL_DEVICE", (root + "/" + c.sarvendelDevice).c_str(), 1);
+      } else {
+        unsetenv("SARVENDEL_DEVICE");
+      }
+      Device& device = Device::current();
+      EXPECT_EQ(device.folder(), c.expected);
+      EXPECT_TRUE(fs::exists(device.settingsPath()));
+      fs::remove_all(root);  // this process made its own root
+    });
   }
   fs::remove_all(root);
 }

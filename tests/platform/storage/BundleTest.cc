@@ -7,6 +7,7 @@
 
 #include "platform/base/SystemLog.h"
 #include "platform/codec/PropertyList.h"
+#include "tests/support/FreshProcess.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
@@ -108,13 +109,10 @@ TEST_F(BundleTest, PathForResourceFindsFilesAndFoldersInsideTheBundleOnly) {
 // Unless a test sets it, the main bundle is the executable's folder. Runs in a child process
 // started afresh, in which no test has set it yet.
 TEST(BundleMainDefaultTest, IsTheFolderOfTheRunningExecutable) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        const std::string folder = fs::read_symlink("/proc/self/exe").parent_path().string();
-        std::exit(Bundle::main().path() == folder ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  inFreshProcess([] {
+    const std::string folder = fs::read_symlink("/proc/self/exe").parent_path().string();
+    EXPECT_EQ(Bundle::main().path(), folder);
+  });
 }
 
 }  // namespace

@@ -158,10 +158,7 @@ TEST_F(KeyValueStoreTest, DamagedDatabaseFileLosesOnlyWhatCannotBeReadAndKeepsWo
     KeyValueStore store(path);
     for (int i = 0; i < kKeys; ++i) store.set(keyOf(i), stored);
   }
-  {
-    std::ifstream in(path, std::ios::binary);
-    valid.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  valid = fileContents(path);
   constexpr size_t kPage = 4096;
   ASSERT_GT(valid.size(), 12 * kPage);
   const struct {

@@ -93,8 +93,7 @@ TEST_F(KeychainTest, DamagedFileReadsAsNoItemsWithOneLogLineAndIsReplacedByTheNe
     Keychain keychain(path);
     ASSERT_EQ(keychain.add("s", "a", bytesOf("secret")), Status::kOk);
   }
-  std::ifstream in(path, std::ios::binary);
-  const std::string valid{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string valid = fileContents(path);
   std::string wrongShape;
   {
     std::optional<Data> bytes =
