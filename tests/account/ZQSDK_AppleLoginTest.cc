@@ -15,6 +15,7 @@
 #include "sdk/core/ZQSDKInfoModel.h"
 #include "sdk/core/ZQSDK_Tool.h"
 #include "tests/account/AccountTestSupport.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestApplication.h"
 
@@ -32,9 +33,9 @@ struct Outcome {
 
 class AppleLoginTest : public TestDeviceFixture {
  protected:
-  AppleLoginTest() { ZQSDK_AppleLogin::resetForTesting(); }
+  AppleLoginTest() { resetProcessSingletons(); }
   ~AppleLoginTest() override {
-    ZQSDK_AppleLogin::resetForTesting();
+    resetProcessSingletons();
     ZQSDKInfoModel::singleton().setCanlog(false);
   }
 

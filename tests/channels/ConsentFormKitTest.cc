@@ -15,6 +15,7 @@
 #include "platform/task/Queues.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestDevice.h"
 
@@ -54,8 +55,8 @@ Answer await(Start start) {
 
 class ConsentFormKitTest : public ::testing::Test {
  protected:
-  ConsentFormKitTest() { consent_.resetForTesting(); }
-  ~ConsentFormKitTest() override { consent_.resetForTesting(); }
+  ConsentFormKitTest() { resetProcessSingletons(); }
+  ~ConsentFormKitTest() override { resetProcessSingletons(); }
 
   void setSetting(std::string key, Value value) {
     testDevice_.device().setSettingForTesting(std::move(key), std::move(value));

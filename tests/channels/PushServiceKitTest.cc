@@ -16,6 +16,7 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/task/Queues.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestDevice.h"
 
 namespace kits {
@@ -49,8 +50,8 @@ TagAnswer await(Start start) {
 
 class PushServiceKitTest : public ::testing::Test {
  protected:
-  PushServiceKitTest() { push_.resetForTesting(); }
-  ~PushServiceKitTest() override { push_.resetForTesting(); }
+  PushServiceKitTest() { resetProcessSingletons(); }
+  ~PushServiceKitTest() override { resetProcessSingletons(); }
 
   void setSetting(std::string key, Value value) {
     testDevice_.device().setSettingForTesting(std::move(key), std::move(value));

@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "tests/channels/ChannelsTestSupport.h"
 #include "tests/support/ManualClockTest.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestApplication.h"
 #include "tests/support/TestDevice.h"
 
@@ -41,10 +42,10 @@ class SupportKitTest : public ManualClockTest {
     g_ready = &ready_;
     g_firstCounts = &firstCounts_;
     g_secondCounts = &secondCounts_;
-    kit_.resetForTesting();
+    resetProcessSingletons();
   }
   ~SupportKitTest() override {
-    kit_.resetForTesting();
+    resetProcessSingletons();
     kit_.callbackThreadForTesting();
   }
 

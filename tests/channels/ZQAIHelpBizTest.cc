@@ -18,6 +18,7 @@
 #include "tests/channels/ChannelsTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ManualClockTest.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -58,7 +59,7 @@ class ZQAIHelpBizTest : public ManualClockTest {
  protected:
   explicit ZQAIHelpBizTest(const Dictionary& configuration = supportConfiguration()) {
     testDevice_.writeSdkConfiguration(configuration);
-    kit().resetForTesting();
+    resetProcessSingletons();
     ZQPublicSDK::singleton().setDelegate(delegate_);
     biz().setO_AIHelpUnreadMsgBlock([this](const Dictionary& result) {
       unread_.add({result, 2001, std::this_thread::get_id()});
@@ -71,7 +72,7 @@ class ZQAIHelpBizTest : public ManualClockTest {
     biz().setO_AIHelpUnreadMsgBlock({});
     biz().setO_AIHelpSpecificUrlBlock({});
     ZQPublicSDK::singleton().setDelegate(nullptr);
-    kit().resetForTesting();
+    resetProcessSingletons();
     kit().callbackThreadForTesting();  // no callback of this case is still running
     ZQSDKInfoModel::singleton().setCanlog(false);
   }

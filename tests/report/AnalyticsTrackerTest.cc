@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kits/KitRecorder.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -19,8 +20,8 @@ constexpr const char* kReceiver = "https://receiver.test/analytics";
 
 class AnalyticsTrackerTest : public TestDeviceFixture {
  protected:
-  AnalyticsTrackerTest() { tracker.resetForTesting(); }
-  ~AnalyticsTrackerTest() override { tracker.resetForTesting(); }
+  AnalyticsTrackerTest() { resetProcessSingletons(); }
+  ~AnalyticsTrackerTest() override { resetProcessSingletons(); }
 
   static std::vector<Dictionary> records(std::string_view call) {
     return kits::KitRecorder::read("analytics", call);

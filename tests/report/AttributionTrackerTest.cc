@@ -12,6 +12,7 @@
 #include "platform/task/Clock.h"
 #include "platform/task/MainLoop.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -33,11 +34,11 @@ class AttributionTrackerTest : public TestDeviceFixture {
  protected:
   AttributionTrackerTest() {
     platform::MainLoop::main().bindToCurrentThread();
-    tracker.resetForTesting();
+    resetProcessSingletons();
   }
   ~AttributionTrackerTest() override {
     platform::MainLoop::main().runUntilIdle();
-    tracker.resetForTesting();
+    resetProcessSingletons();
   }
 
   static AttributionTracker::Completion into(Outcome& outcome) {

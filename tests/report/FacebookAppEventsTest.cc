@@ -7,6 +7,7 @@
 
 #include "kits/FacebookKit.h"
 #include "kits/KitRecorder.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -16,12 +17,8 @@ using platform::Value;
 
 class FacebookKitTest : public TestDeviceFixture {
  protected:
-  FacebookKitTest() { reset(); }
-  ~FacebookKitTest() override { reset(); }
-  void reset() {
-    kit.resetForTesting();
-    events.resetForTesting();
-  }
+  FacebookKitTest() { resetProcessSingletons(); }
+  ~FacebookKitTest() override { resetProcessSingletons(); }
   static std::vector<Dictionary> records(std::string_view call) {
     return kits::KitRecorder::read("facebook", call);
   }

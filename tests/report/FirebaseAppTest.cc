@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kits/KitRecorder.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -16,8 +17,8 @@ using platform::Value;
 
 class FirebaseAppTest : public TestDeviceFixture {
  protected:
-  FirebaseAppTest() { app.resetForTesting(); }
-  ~FirebaseAppTest() override { app.resetForTesting(); }
+  FirebaseAppTest() { resetProcessSingletons(); }
+  ~FirebaseAppTest() override { resetProcessSingletons(); }
 
   void addServicePropertyList() const {
     testDevice.writeBundlePlist("GoogleService-Info.plist",

@@ -7,6 +7,7 @@
 #include "kits/FirebaseApp.h"
 #include "kits/KitRecorder.h"
 #include "sdk/channels/ZQSDK_Firebase_Processor.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/TestDevice.h"
 
 namespace {
@@ -39,13 +40,8 @@ struct Answer {
 
 class FirebaseProcessorTest : public TestDeviceFixture {
  protected:
-  FirebaseProcessorTest() { reset(); }
-  ~FirebaseProcessorTest() override { reset(); }
-
-  static void reset() {
-    ZQSDK_Firebase_Processor::resetForTesting();
-    kits::FirebaseApp::shared().resetForTesting();
-  }
+  FirebaseProcessorTest() { resetProcessSingletons(); }
+  ~FirebaseProcessorTest() override { resetProcessSingletons(); }
 
   void installServicePropertyList() const {
     testDevice.writeBundlePlist("GoogleService-Info.plist",

@@ -3,6 +3,8 @@
 #include "kits/AnalyticsTracker.h"
 #include "kits/AttributionTracker.h"
 #include "kits/ConsentInformation.h"
+#include "kits/FacebookAppEvents.h"
+#include "kits/FacebookKit.h"
 #include "kits/FirebaseApp.h"
 #include "kits/PushService.h"
 #include "kits/SupportKit.h"
@@ -31,6 +33,8 @@ void resetProcessSingletons() {
   kits::FirebaseApp::shared().resetForTesting();
   kits::PushService::shared().resetForTesting();
   kits::ConsentInformation::shared().resetForTesting();
+  kits::FacebookKit::shared().resetForTesting();
+  kits::FacebookAppEvents::shared().resetForTesting();
   kits::SupportKit::shared().resetForTesting();
   platform::LocalPlayer::local().resetForTesting();
   platform::AppStoreSheet::shared().resetForTesting();

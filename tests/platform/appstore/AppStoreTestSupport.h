@@ -20,6 +20,7 @@
 #include "platform/base/Base64.h"
 #include "platform/task/MainLoop.h"
 #include "tests/support/ManualClockTest.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestDevice.h"
 
@@ -27,18 +28,13 @@ namespace platform {
 
 class AppStoreTest : public ManualClockTest {
  protected:
-  AppStoreTest() { resetScripting(); }
+  AppStoreTest() { resetProcessSingletons(); }
   ~AppStoreTest() override {
     // Nothing of this case may reach the next one.
     AppStoreDelivery::shared().releaseForTesting();
     AppStoreDelivery::shared().storeQueue().sync([] {});
     MainLoop::main().runUntilIdle();
-    resetScripting();
-  }
-
-  static void resetScripting() {
-    AppStoreSheet::shared().resetForTesting();
-    AppStoreProductsRequest::resetForTesting();
+    resetProcessSingletons();
   }
 
   void setSetting(std::string key, Value value) {

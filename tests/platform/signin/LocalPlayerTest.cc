@@ -10,6 +10,7 @@
 
 #include "platform/task/Clock.h"
 #include "platform/task/MainLoop.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/Pump.h"
 #include "tests/support/TestDevice.h"
 
@@ -20,10 +21,10 @@ class LocalPlayerTest : public TestDeviceFixture {
  protected:
   LocalPlayerTest() {
     MainLoop::main().bindToCurrentThread();
-    LocalPlayer::local().resetForTesting();
+    resetProcessSingletons();
   }
   ~LocalPlayerTest() override {
-    LocalPlayer::local().resetForTesting();
+    resetProcessSingletons();
     MainLoop::main().discardPendingForTesting();
   }
 
