@@ -3,9 +3,9 @@
 // Members name their mutex with GUARDED_BY(mutex_); a MutexLock holds it for its scope, and
 // waits on a condition variable with it the way std::unique_lock does (the wait releases the
 // mutex and takes it again before it returns, so to the analysis it stays held).
-// RecursiveMutex and SharedMutex do the same for std::recursive_mutex (the analysis cannot see
-// a thread take it again, so nesting is left to the code) and std::shared_mutex (WriterLock
-// holds it alone, ReaderLock shared).
+// RecursiveMutex and SharedMutex wrap std::recursive_mutex and std::shared_mutex the same way,
+// with scoped locks of their own: RecursiveMutexLock (the analysis cannot see a thread take it
+// again, so nesting is left to the code), WriterLock (held alone) and ReaderLock (shared).
 // Thread-safety: as the std:: mutex each wraps.
 
 #include <chrono>
