@@ -11,19 +11,12 @@
 #include "platform/task/MainLoop.h"
 #include "platform/ui/UserContentController.h"
 #include "platform/ui/WebView.h"
+#include "tests/platform/ui/RecordingScriptMessageHandler.h"
 #include "tests/support/ManualClockTest.h"
 #include "tests/support/TestDevice.h"
 
 namespace platform {
 namespace {
-
-class RecordingHandler : public ScriptMessageHandler {
- public:
-  void didReceiveScriptMessage(UserContentController&, const ScriptMessage& message) override {
-    messages.push_back(message);
-  }
-  std::vector<ScriptMessage> messages;
-};
 
 class WebPageScriptTest : public ManualClockTest {
  protected:
@@ -52,7 +45,8 @@ class WebPageScriptTest : public ManualClockTest {
   }
 
   TestDevice testDevice_;
-  std::shared_ptr<RecordingHandler> handler_ = std::make_shared<RecordingHandler>();
+  std::shared_ptr<RecordingScriptMessageHandler> handler_ =
+      std::make_shared<RecordingScriptMessageHandler>();
 };
 
 TEST_F(WebPageScriptTest, StepsArePostedFromThePageWhenDue) {

@@ -10,17 +10,10 @@
 #include "platform/task/MainLoop.h"
 #include "platform/ui/UserContentController.h"
 #include "platform/ui/WebView.h"
+#include "tests/platform/ui/RecordingScriptMessageHandler.h"
 
 namespace platform {
 namespace {
-
-class RecordingHandler : public ScriptMessageHandler {
- public:
-  void didReceiveScriptMessage(UserContentController&, const ScriptMessage& message) override {
-    messages.push_back(message);
-  }
-  std::vector<ScriptMessage> messages;
-};
 
 class RecordingNavigationDelegate : public WebViewNavigationDelegate {
  public:
@@ -45,7 +38,8 @@ class WebViewTest : public ::testing::Test {
   }
   void run() { MainLoop::main().runUntilIdle(); }
 
-  std::shared_ptr<RecordingHandler> handler_ = std::make_shared<RecordingHandler>();
+  std::shared_ptr<RecordingScriptMessageHandler> handler_ =
+      std::make_shared<RecordingScriptMessageHandler>();
 };
 
 TEST(UrlOriginTest, ParsesSchemeHostAndPort) {
@@ -119,7 +113,7 @@ TEST_F(WebViewTest, NothingIsPostedWithoutAPageNorDeliveredToAHandlerGoneMeanwhi
 
 TEST_F(WebViewTest, HandlersAreHeldWeaklyAndNamesAreNotTakenTwice) {
   auto controller = std::make_shared<UserContentController>();
-  auto other = std::make_shared<RecordingHandler>();
+  auto other = std::make_shared<RecordingScriptMessageHandler>();
   controller->addScriptMessageHandler(handler_, "bridge");
   {
     ScopedSystemLogCapture log;
